@@ -1,0 +1,29 @@
+// Small numeric helpers used by drawing and physics formulas.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+
+namespace zk {
+
+constexpr double PI = 3.14159265358979323846;
+constexpr double TAU = 2.0 * PI;
+
+template <class T>
+constexpr T lerp(T a, T b, double t) { return a + (b - a) * t; }
+
+constexpr double clampd(double v, double lo, double hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+// a − floor(a / m)·m: always in [0, m) for m > 0.
+inline double posmod(double a, double m) { return a - std::floor(a / m) * m; }
+inline double frac(double a) { return posmod(a, 1.0); }
+
+inline double smoothstep(double e0, double e1, double x) {
+    const double u = clampd((x - e0) / (e1 - e0), 0.0, 1.0);
+    return u * u * (3.0 - 2.0 * u);
+}
+
+// Finite doubles only: integer conversions of outside numbers go through this first.
+inline bool is_finite(double v) { return std::isfinite(v); }
+
+}  // namespace zk

@@ -1,0 +1,89 @@
+#include "data/TrackData.h"
+
+#include "engine/math/MathUtil.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cstddef>
+#include <initializer_list>
+
+namespace zk {
+namespace {
+
+int g_active_level = TrackData::MAX_ACTIVE_LEVEL;
+
+// Lengths come from content files: a sum beyond float range must not reach the conversion.
+float to_packed(double v) { return static_cast<float>(clampd(v, -FLT_MAX, FLT_MAX)); }
+
+// The complete records of `src`, once per lap, with the x fields of lap l moved by l × lap_length.
+std::vector<float> repeat_per_lap(const std::vector<float>& src, std::size_t stride,
+                                  std::initializer_list<std::size_t> x_fields, int laps, double lap_length) {
+    const std::size_t whole = src.size() - src.size() % stride;
+    std::vector<float> out;
+    out.reserve(whole * static_cast<std::size_t>(laps));
+    for (int lap = 0; lap < laps; ++lap) {
+        const double offset = lap * lap_length;
+        for (std::size_t start = 0; start < whole; start += stride) {
+            for (std::size_t i = 0; i < stride; ++i) {
+                const float v = src[start + i];
+                const bool is_x = std::find(x_fields.begin(), x_fields.end(), i) != x_fields.end();
+                out.push_back(is_x ? to_packed(static_cast<double>(v) + offset) : v);
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+double TrackData::total_length() const { return finish_x() + end_length; }
+
+double TrackData::finish_x() const {
+    double sum = start_length;
+    for (const TrackSegment& s : segments) sum += s.length;
+    return sum;
+}
+
+int TrackData::active_level() { return g_active_level; }
+
+void TrackData::set_active_level(int level) { g_active_level = std::clamp(level, 0, MAX_ACTIVE_LEVEL); }
+
+std::shared_ptr<const TrackData> TrackData::unrolled(const std::shared_ptr<const TrackData>& track) {
+    if (!track || track->laps <= 1) return track;
+    const TrackData& base = *track;
+    auto u = std::make_shared<TrackData>(base);
+
+    double lap_length = 0.0;
+    for (const TrackSegment& s : base.segments) lap_length += s.length;
+
+    u->segments.clear();
+    u->zones.clear();
+    u->lap_marks.clear();
+    for (int lap = 0; lap < base.laps; ++lap) {
+        const double offset = lap * lap_length;
+        u->segments.insert(u->segments.end(), base.segments.begin(), base.segments.end());
+        if (lap > 0) {
+            u->lap_marks.push_back(to_packed(base.start_length + offset));
+            if (!base.zones.empty()) {
+                u->zones.push_back(SurfaceZone::make(base.start_length + offset, base.zones.front().terrain_id));
+            }
+        }
+        for (const SurfaceZone& z : base.zones) {
+            // Zones of the run-in belong to the first lap only.
+            if (lap == 0 || z.start_x > base.start_length) {
+                u->zones.push_back(SurfaceZone::make(z.start_x + offset, z.terrain_id));
+            }
+        }
+    }
+    u->lap_length = lap_length;
+
+    u->nitro_xs = repeat_per_lap(base.nitro_xs, 1, {0}, base.laps, lap_length);
+    u->coin_groups = repeat_per_lap(base.coin_groups, 1, {0}, base.laps, lap_length);
+    u->props = repeat_per_lap(base.props, PROP_STRIDE, {1}, base.laps, lap_length);
+    u->tunnels = repeat_per_lap(base.tunnels, TUNNEL_STRIDE, {0, 1}, base.laps, lap_length);
+    u->bridges = repeat_per_lap(base.bridges, BRIDGE_STRIDE, {0}, base.laps, lap_length);
+    u->shortcuts = repeat_per_lap(base.shortcuts, SHORTCUT_STRIDE, {0}, base.laps, lap_length);
+    return u;
+}
+
+}  // namespace zk
