@@ -73,14 +73,14 @@ SaveManager* SaveManager::instance() { return g_instance; }
 
 void SaveManager::ready() { load_game(); }
 
-std::string SaveManager::file_path(const char* name) const { return Files::join(save_dir, name); }
+std::string SaveManager::_file_path(const char* name) const { return Files::join(save_dir, name); }
 
 bool SaveManager::load_game() {
     if (Files::make_dirs(save_dir) != FileError::OK) {
         Log::error(Log::fmt("Could not create the save folder %s", save_dir.c_str()), CTX);
     }
     for (const char* name : {MAIN_FILE, TEMP_FILE, BACKUP_FILE}) {
-        const std::optional<Json> payload = _read_verified(file_path(name));
+        const std::optional<Json> payload = _read_verified(_file_path(name));
         if (!payload) continue;
         data = PlayerData::from_dict(*payload);
         ensure_defaults();
@@ -92,7 +92,7 @@ bool SaveManager::load_game() {
         profile_loaded.emit();
         return true;
     }
-    if (Files::exists(file_path(MAIN_FILE))) {
+    if (Files::exists(_file_path(MAIN_FILE))) {
         Log::error("All save files are corrupt; creating a new profile", CTX);
         _set_aside_main();
     }
@@ -110,7 +110,7 @@ bool SaveManager::save_game() {
         return false;
     }
     const bool main_is_good = _settle_main();
-    const std::string temp = file_path(TEMP_FILE);
+    const std::string temp = _file_path(TEMP_FILE);
     if (!_write_durably(temp, envelope_text(data))) return false;
     if (!_read_verified(temp)) {
         Log::error("The temporary file does not verify after writing; keeping the previous save", CTX);
@@ -118,13 +118,13 @@ bool SaveManager::save_game() {
     }
     // Only a verified main file may become the backup: a damaged one must never push out a good one.
     if (main_is_good) {
-        if (const FileError e = Files::rename_replace(file_path(MAIN_FILE), file_path(BACKUP_FILE), true);
+        if (const FileError e = Files::rename_replace(_file_path(MAIN_FILE), _file_path(BACKUP_FILE), true);
             e != FileError::OK) {
             Log::error(Log::fmt("Could not keep the previous save as %s (error %d)", BACKUP_FILE, static_cast<int>(e)), CTX);
             return false;
         }
     }
-    if (const FileError e = Files::rename_replace(temp, file_path(MAIN_FILE), true); e != FileError::OK) {
+    if (const FileError e = Files::rename_replace(temp, _file_path(MAIN_FILE), true); e != FileError::OK) {
         // The next load recovers from the temporary file.
         Log::error(Log::fmt("Could not promote the save (error %d)", static_cast<int>(e)), CTX);
         return false;
@@ -218,7 +218,7 @@ bool SaveManager::_write_durably(const std::string& path, const std::string& tex
 }
 
 bool SaveManager::_settle_main() const {
-    const std::string main = file_path(MAIN_FILE), temp = file_path(TEMP_FILE);
+    const std::string main = _file_path(MAIN_FILE), temp = _file_path(TEMP_FILE);
     if (_read_verified(main)) return true;
     // Promoting the new file replaces a damaged main file anyway, so failing to keep it does not
     // stop the save.
@@ -232,7 +232,7 @@ bool SaveManager::_settle_main() const {
 }
 
 void SaveManager::_set_aside_main() const {
-    const FileError e = Files::rename_replace(file_path(MAIN_FILE), file_path(CORRUPT_FILE), true);
+    const FileError e = Files::rename_replace(_file_path(MAIN_FILE), _file_path(CORRUPT_FILE), true);
     if (e == FileError::OK) {
         Log::warn(Log::fmt("The damaged %s was kept as %s", MAIN_FILE, CORRUPT_FILE), CTX);
     } else {

@@ -50,7 +50,6 @@ public:
     bool reset_directory(const std::string& dir);
 
     int recoveries() const { return _recoveries; }
-    std::string file_path(const char* name) const;
 
     Signal<> profile_loaded;  // after every load, a new profile included
     Signal<> changed;         // on every commit, before writing
@@ -64,6 +63,7 @@ protected:
     void ready() override;
 
 private:
+    std::string _file_path(const char* name) const;
     // The payload of a file whose envelope verifies; nothing (after a warning for a damaged one)
     // otherwise.
     std::optional<Json> _read_verified(const std::string& path) const;
