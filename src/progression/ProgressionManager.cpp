@@ -141,10 +141,10 @@ RuleResult ProgressionManager::select_track(PlayerData& p, const std::string& tr
 }
 
 void ProgressionManager::apply_race_result(PlayerData& p, const TrackData& track, RaceResult& result,
-                                           const std::map<std::string, int>& breakdown, bool training) {
+                                           const RewardBreakdown& breakdown, bool training) {
     const auto total_it = breakdown.find("total");
-    const int total = total_it == breakdown.end() ? 0 : total_it->second;
-    result.reward_coins = total;
+    const std::int64_t total = total_it == breakdown.end() ? 0 : total_it->second;
+    result.reward_coins = static_cast<int>(std::clamp<std::int64_t>(total, INT_MIN, INT_MAX));
     p.add_coins(total);
     count(p.stats.races, 1);
     count(p.stats.crashes, result.crashes);

@@ -8,6 +8,7 @@
 #include "data/VehicleData.h"
 #include "engine/os/JsonText.h"
 #include "race/RaceResult.h"
+#include "race/RewardCalculator.h"
 #include "save/PlayerData.h"
 #include "vehicles/VehicleStats.h"
 
@@ -51,7 +52,7 @@ public:
     // finished time as the track's record (never in training). Fills the result's reward_coins,
     // previous_record and new_record.
     static void apply_race_result(PlayerData& p, const TrackData& track, RaceResult& result,
-                                  const std::map<std::string, int>& breakdown, bool training = false);
+                                  const RewardBreakdown& breakdown, bool training = false);
     // Books an online race from the server's standings entry for the local player; no records.
     // Returns the coins added, never below 0.
     static int apply_online_result(PlayerData& p, const Json& entry, int player_count);
