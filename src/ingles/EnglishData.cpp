@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "engine/os/Rng.h"
+#include "save/SaveManager.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -256,9 +257,8 @@ constinit const std::array<std::span<const EnglishData::Entry>, EnglishData::LEV
     A1_WORDS, A2_WORDS, B1_WORDS, B2_WORDS, C1_WORDS};
 
 std::string_view EnglishData::level() {
-    // Stand-in until the player profile exists: it reads as a missing setting. With the profile,
-    // pass its settings' `english_level` to level_from.
-    return level_from({});
+    const SaveManager* save = SaveManager::instance();
+    return level_from(save != nullptr ? std::string_view(save->data.settings.english_level) : std::string_view{});
 }
 
 std::string_view EnglishData::level_from(std::string_view stored) {

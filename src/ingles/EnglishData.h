@@ -2,6 +2,8 @@
 // ordering times, the coins of the word step and of flips, and the picks each race makes from them.
 #pragma once
 
+#include "save/PlayerSettings.h"
+
 #include <array>
 #include <span>
 #include <string_view>
@@ -21,7 +23,8 @@ public:
     static constexpr int PRAISE_COUNT = 3;
 
     // CEFR codes. A level's index is its place here, and every per-level table follows this order.
-    static constexpr std::array<std::string_view, LEVEL_COUNT> LEVELS{"A1", "A2", "B1", "B2", "C1"};
+    // The profile repairs its stored level against the same list.
+    static constexpr std::array<std::string_view, LEVEL_COUNT> LEVELS = PlayerSettings::ENGLISH_LEVELS;
     static constexpr std::array<std::string_view, LEVEL_COUNT> NAMES{
         "Beginner", "Elementary", "Intermediate", "Upper intermediate", "Advanced"};
     static constexpr std::array<int, LEVEL_COUNT> ORDER_SECONDS{30, 25, 20, 18, 15};
