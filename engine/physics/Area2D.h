@@ -1,0 +1,50 @@
+// A trigger area: reports the kinematic bodies on the layers of its mask that come to overlap
+// its shapes, and those that leave. Overlaps are tested at the end of each physics step where
+// the bodies stand then; the reports follow the step, areas in the order they were created and
+// each area's bodies in theirs, so two areas at the same place always report in build order.
+// Touching counts as overlapping. A body is judged only where it stands at the end of a step: one
+// that passes over an area between two steps is not seen, and neither is a teleport across it
+// (the game's bodies move well under an area's width per step; a respawn behind a gate must not
+// count as passing it).
+#pragma once
+
+#include "engine/core/Signal.h"
+#include "engine/physics/CollisionObject2D.h"
+
+#include <vector>
+
+namespace zk {
+
+class KinematicBody2D;
+class TriggerSpace2D;
+
+class Area2D : public CollisionObject2D {
+public:
+    explicit Area2D(std::string name = "Area2D") : CollisionObject2D(std::move(name)) {}
+
+    // On by default. Inside a tree a switch takes effect at the end of the physics step (the next
+    // one when asked between steps), since it may not change while the step reports; the last
+    // call before then wins. Switching off forgets the bodies inside without reporting them;
+    // switching on reports those already inside as entering at the next step.
+    void set_monitoring(bool on);
+    // The switch as asked for, even while its change is pending.
+    bool is_monitoring() const { return _monitoring_wanted; }
+
+    Signal<CollisionObject2D*> body_entered;
+    Signal<CollisionObject2D*> body_exited;
+
+private:
+    friend class TriggerSpace2D;
+
+    void _enter_world() override;
+    void _exit_world() override;
+
+    TriggerSpace2D* _space = nullptr;
+    bool _monitoring = true;
+    bool _monitoring_wanted = true;
+    bool _monitoring_queued = false;
+    // The bodies inside after the last step, in their creation order.
+    std::vector<KinematicBody2D*> _inside;
+};
+
+}  // namespace zk
