@@ -10,6 +10,7 @@
 
 #include "engine/core/Signal.h"
 #include "engine/physics/CollisionObject2D.h"
+#include "engine/physics/ShapeOverlap2D.h"
 
 #include <vector>
 
@@ -36,8 +37,20 @@ public:
 private:
     friend class TriggerSpace2D;
 
+    // What its shapes were last placed from: areas mostly stand still, so most steps reuse them.
+    struct PlacedFrom {
+        Transform2D parent;
+        Vec2 position;
+        double rotation = 0.0;
+        Vec2 scale;
+        bool valid = false;
+
+        bool operator==(const PlacedFrom&) const = default;
+    };
+
     void _enter_world() override;
     void _exit_world() override;
+    void _shapes_changed() override { _placed_from.valid = false; }
 
     TriggerSpace2D* _space = nullptr;
     bool _monitoring = true;
@@ -45,6 +58,10 @@ private:
     bool _monitoring_queued = false;
     // The bodies inside after the last step, in their creation order.
     std::vector<KinematicBody2D*> _inside;
+    PlacedFrom _placed_from;
+    std::vector<PlacedShape> _placed_shapes;
+    std::vector<Vec2> _placed_points;
+    Aabb2 _placed_box;
 };
 
 }  // namespace zk

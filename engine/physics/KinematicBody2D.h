@@ -6,8 +6,6 @@
 
 namespace zk {
 
-class PhysicsWorld2D;
-
 class KinematicBody2D : public CollisionObject2D {
 public:
     explicit KinematicBody2D(std::string name = "KinematicBody2D") : CollisionObject2D(std::move(name)) {}

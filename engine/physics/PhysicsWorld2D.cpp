@@ -95,8 +95,12 @@ Vec2 PhysicsWorld2D::gravity() const {
     return box2d::pixels(_world->GetGravity());
 }
 
-void PhysicsWorld2D::set_gravity(Vec2 gravity) {
+bool PhysicsWorld2D::set_gravity(Vec2 gravity) {
+    if (!is_finite(gravity.x) || !is_finite(gravity.y)) {
+        return false;
+    }
     _world->SetGravity(box2d::metres(gravity));
+    return true;
 }
 
 std::optional<RayHit2D> PhysicsWorld2D::ray_cast(Vec2 from, Vec2 to, std::uint32_t mask) {
@@ -241,15 +245,17 @@ void PhysicsWorld2D::_rebuild_fixtures(PhysicsBody2D& body) {
             continue;
         }
         FixtureTag2D& tag = body._fixture_tags[i];
-        if (shape.one_way && shape.kind == Shape2D::Kind::RECT && !body.is_rigid()) {
-            tag.one_way = true;
-            tag.margin = shape.one_way_margin / box2d::PPM;
-            box2d::one_way_face(shape, scale, tag.up, tag.top);
-        }
         def.userData.pointer = reinterpret_cast<std::uintptr_t>(&tag);
         const char* error = "";
         if (!box2d::add_fixtures(b2body, shape, scale, def, error)) {
             std::fprintf(stderr, "Physics: %s: shape %zu skipped: %s\n", body.path().c_str(), i, error);
+        } else if (shape.one_way && (shape.kind != Shape2D::Kind::RECT || body.is_rigid())) {
+            std::fprintf(stderr, "Physics: %s: shape %zu made solid: one-way works on static rectangles only\n",
+                         body.path().c_str(), i);
+        } else if (shape.one_way) {
+            tag.one_way = true;
+            tag.margin = shape.one_way_margin / box2d::PPM;
+            box2d::one_way_face(shape, scale, tag.up, tag.top);
         }
     }
     if (body.is_rigid()) {

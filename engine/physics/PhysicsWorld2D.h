@@ -53,7 +53,8 @@ public:
     static PhysicsWorld2D* find(const SceneTree& tree);
 
     Vec2 gravity() const;
-    void set_gravity(Vec2 gravity);
+    // False and unchanged unless finite.
+    bool set_gravity(Vec2 gravity);
 
     // The closest hit on the segment from→to among Box2D colliders on a layer of mask (static
     // and rigid bodies; trigger areas are not hit). A one-way rectangle is hit only on the side

@@ -81,7 +81,8 @@ void TriggerSpace2D::detect() {
             parent = area->parent();
             parent_xf = area->parent_global_transform();
         }
-        _detect(*area, parent_xf * area->transform());
+        _place_area(*area, parent_xf);
+        _detect(*area);
     }
 }
 
@@ -140,17 +141,23 @@ bool TriggerSpace2D::_place_shapes(const CollisionObject2D& obj, const Transform
     return shapes.size() > first;
 }
 
-void TriggerSpace2D::_detect(Area2D& area, const Transform2D& xf) {
+void TriggerSpace2D::_place_area(Area2D& area, const Transform2D& parent_xf) {
+    const Area2D::PlacedFrom from{parent_xf, area.position(), area.rotation(), area.scale(), true};
+    if (from == area._placed_from) {
+        return;
+    }
+    area._placed_from = from;
+    area._placed_shapes.clear();
+    area._placed_points.clear();
+    _place_shapes(area, parent_xf * area.transform(), area._placed_shapes, area._placed_points, area._placed_box);
+}
+
+void TriggerSpace2D::_detect(Area2D& area) {
     _inside_now.clear();
-    _area_shapes.clear();
-    _area_points.clear();
-    Aabb2 area_box;
-    if (!_placed_bodies.empty() && _place_shapes(area, xf, _area_shapes, _area_points, area_box) &&
-        area_box.overlaps(_bodies_box)) {
-        const auto shape_count = static_cast<std::uint32_t>(_area_shapes.size());
+    if (!_placed_bodies.empty() && !area._placed_shapes.empty() && area._placed_box.overlaps(_bodies_box)) {
         for (const PlacedBody& body : _placed_bodies) {
-            if ((area.collision_mask() & body.body->collision_layer()) != 0 && area_box.overlaps(body.box) &&
-                _overlaps(body, shape_count)) {
+            if ((area.collision_mask() & body.body->collision_layer()) != 0 && area._placed_box.overlaps(body.box) &&
+                _overlaps(body, area)) {
                 _inside_now.push_back(body.body);
             }
         }
@@ -158,11 +165,11 @@ void TriggerSpace2D::_detect(Area2D& area, const Transform2D& xf) {
     _queue_changes(area);
 }
 
-bool TriggerSpace2D::_overlaps(const PlacedBody& body, std::uint32_t area_shape_count) const {
+bool TriggerSpace2D::_overlaps(const PlacedBody& body, const Area2D& area) const {
     for (std::uint32_t b = 0; b < body.shape_count; ++b) {
         const PlacedShape& body_shape = _body_shapes[body.first_shape + b];
-        for (std::uint32_t a = 0; a < area_shape_count; ++a) {
-            if (shapes_overlap(_area_shapes[a], _area_points, body_shape, _body_points)) {
+        for (const PlacedShape& area_shape : area._placed_shapes) {
+            if (shapes_overlap(area_shape, area._placed_points, body_shape, _body_points)) {
                 return true;
             }
         }

@@ -48,8 +48,9 @@ private:
     // Places obj's enabled shapes by xf into shapes and points; false when none could be placed.
     static bool _place_shapes(const CollisionObject2D& obj, const Transform2D& xf,
                               std::vector<PlacedShape>& shapes, std::vector<Vec2>& points, Aabb2& box);
-    void _detect(Area2D& area, const Transform2D& xf);
-    bool _overlaps(const PlacedBody& body, std::uint32_t area_shape_count) const;
+    static void _place_area(Area2D& area, const Transform2D& parent_xf);
+    void _detect(Area2D& area);
+    bool _overlaps(const PlacedBody& body, const Area2D& area) const;
     void _queue_changes(Area2D& area);
 
     std::vector<Area2D*> _areas;
@@ -60,8 +61,6 @@ private:
     std::vector<PlacedBody> _placed_bodies;
     std::vector<PlacedShape> _body_shapes;
     std::vector<Vec2> _body_points;
-    std::vector<PlacedShape> _area_shapes;
-    std::vector<Vec2> _area_points;
     std::vector<KinematicBody2D*> _inside_now;
     Aabb2 _bodies_box;
 };

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <utility>
 
 namespace zk {
 namespace {
@@ -52,6 +54,24 @@ TEST_F(PinJoint2DTest, KeepsThePinnedPointsTogetherWhileTheBodiesTumble) {
         worst = std::max(worst, on_parent.distance_to(child->global_position()));
     }
     EXPECT_LT(worst, 1.0) << "px apart at most";
+}
+
+TEST(PinJoint2D, TheSameThrowEndsTheSameEveryTime) {
+    const auto throw_pair = [] {
+        test::PhysicsTestScene scene;
+        scene.add_ground(200.0);
+        RigidBody2D* a = scene.add_ball({0, 0}, 20.0);
+        RigidBody2D* b = scene.add_ball({31, 0}, 11.0);
+        auto* joint = scene.tree.root()->make_child<PinJoint2D>();
+        joint->set_position({31, 0});
+        joint->set_bodies(a, b);
+        joint->set_angle_limit({-0.5, 0.5, 5000.0, 100.0, 50000.0, 0.5});
+        a->set_linear_velocity({600, -400});
+        b->set_angular_velocity(-9.0);
+        scene.run(2.0);
+        return std::pair{a->global_transform(), b->global_transform()};
+    };
+    EXPECT_EQ(throw_pair(), throw_pair());
 }
 
 TEST_F(PinJoint2DTest, SoftLimitPullsTheRelativeRotationBackIntoItsRange) {
