@@ -1,11 +1,10 @@
-// A trigger area: reports the kinematic bodies on the layers of its mask that come to overlap
-// its shapes, and those that leave. Overlaps are tested at the end of each physics step where
-// the bodies stand then; the reports follow the step, areas in the order they were created and
-// each area's bodies in theirs, so two areas at the same place always report in build order.
-// Touching counts as overlapping. A body is judged only where it stands at the end of a step: one
-// that passes over an area between two steps is not seen, and neither is a teleport across it
-// (the game's bodies move well under an area's width per step; a respawn behind a gate must not
-// count as passing it).
+// A trigger area: reports the kinematic bodies on its mask's layers that come to overlap its
+// shapes (touching counts) and those that leave. Each physics step ends by testing where the
+// bodies stand then, so a teleport counts like a move, while a body that passes clean over an
+// area between two steps is not seen: a bike moves well under a gate's width per step, and a
+// respawn behind a gate must not count as passing it. Reports follow the step, areas in the
+// order they were created and each area's bodies in theirs, so two gates at one x report in
+// build order. An area or a body leaving the tree is forgotten without a report.
 #pragma once
 
 #include "engine/core/Signal.h"

@@ -1,5 +1,7 @@
 #include "engine/physics/CollisionObject2D.h"
 
+#include "engine/physics/PhysicsWorld2D.h"
+
 namespace zk {
 
 namespace {
@@ -40,6 +42,16 @@ bool CollisionObject2D::set_shape_disabled(std::size_t index, bool disabled) {
 void CollisionObject2D::clear_shapes() {
     _shapes.clear();
     _shapes_changed();
+}
+
+void KinematicBody2D::_enter_world() {
+    PhysicsWorld2D::of(*tree())._triggers.add_body(*this);
+}
+
+void KinematicBody2D::_exit_world() {
+    if (PhysicsWorld2D* world = PhysicsWorld2D::find(*tree())) {
+        world->_triggers.remove_body(*this);
+    }
 }
 
 }  // namespace zk

@@ -12,39 +12,19 @@ bool is_rate(double value) { return is_finite(value) && value >= 0.0; }
 }  // namespace
 
 bool RigidBody2D::set_mass(double mass) {
-    if (!is_finite(mass) || mass <= 0.0) {
-        return false;
-    }
-    _mass = mass;
-    _apply_mass();
-    return true;
+    return _set_checked(_mass, mass, is_finite(mass) && mass > 0.0, &RigidBody2D::_apply_mass);
 }
 
 bool RigidBody2D::set_inertia(double inertia) {
-    if (!is_rate(inertia)) {
-        return false;
-    }
-    _inertia = inertia;
-    _apply_mass();
-    return true;
+    return _set_checked(_inertia, inertia, is_rate(inertia), &RigidBody2D::_apply_mass);
 }
 
 bool RigidBody2D::set_linear_damping(double per_second) {
-    if (!is_rate(per_second)) {
-        return false;
-    }
-    _linear_damping = per_second;
-    _apply_motion_settings();
-    return true;
+    return _set_checked(_linear_damping, per_second, is_rate(per_second), &RigidBody2D::_apply_motion_settings);
 }
 
 bool RigidBody2D::set_angular_damping(double per_second) {
-    if (!is_rate(per_second)) {
-        return false;
-    }
-    _angular_damping = per_second;
-    _apply_motion_settings();
-    return true;
+    return _set_checked(_angular_damping, per_second, is_rate(per_second), &RigidBody2D::_apply_motion_settings);
 }
 
 void RigidBody2D::set_bullet(bool on) {
@@ -104,6 +84,15 @@ void RigidBody2D::apply_torque(double torque) {
     if (b2Body* body = _b2_body()) {
         body->ApplyTorque(box2d::per_square_metre(torque), true);
     }
+}
+
+bool RigidBody2D::_set_checked(double& field, double value, bool valid, void (RigidBody2D::*apply)()) {
+    if (!valid) {
+        return false;
+    }
+    field = value;
+    (this->*apply)();
+    return true;
 }
 
 void RigidBody2D::_apply_motion_settings() {

@@ -77,6 +77,8 @@ private:
         int contacts;
     };
 
+    // Stores value and hands it to Box2D through apply, unless it is not valid.
+    bool _set_checked(double& field, double value, bool valid, void (RigidBody2D::*apply)());
     void _apply_motion_settings();
     void _apply_mass();
 

@@ -1,7 +1,7 @@
 #include "engine/physics/TriggerSpace2D.h"
 
 #include "engine/physics/Area2D.h"
-#include "engine/physics/KinematicBody2D.h"
+#include "engine/physics/CollisionObject2D.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "engine/core/SceneTree.h"
 #include "engine/math/MathUtil.h"
 #include "engine/physics/Area2D.h"
-#include "engine/physics/KinematicBody2D.h"
+#include "engine/physics/CollisionObject2D.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/physics/PinJoint2D.h"
 #include "engine/physics/RigidBody2D.h"

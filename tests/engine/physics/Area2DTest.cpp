@@ -2,7 +2,7 @@
 
 #include "engine/core/SceneTree.h"
 #include "engine/math/MathUtil.h"
-#include "engine/physics/KinematicBody2D.h"
+#include "engine/physics/CollisionObject2D.h"
 #include "engine/physics/PhysicsWorld2D.h"
 
 #include <gtest/gtest.h>

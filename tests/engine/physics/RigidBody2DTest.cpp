@@ -4,7 +4,7 @@
 #include "engine/core/AllocationCounter.h"
 #include "engine/math/MathUtil.h"
 #include "engine/physics/Area2D.h"
-#include "engine/physics/KinematicBody2D.h"
+#include "engine/physics/CollisionObject2D.h"
 
 #include <gtest/gtest.h>
 
