@@ -13,7 +13,8 @@ void VehicleController::physics_process(double /*delta*/) {
     const Input& input = Input::singleton();
     intent.throttle = input.get_action_strength(InputConfig::ACCELERATE);
     intent.brake = input.get_action_strength(InputConfig::BRAKE);
-    intent.lean = input.get_action_strength(InputConfig::LEAN_FORWARD) - input.get_action_strength(InputConfig::LEAN_BACK);
+    intent.lean =
+        input.get_action_strength(InputConfig::LEAN_FORWARD) - input.get_action_strength(InputConfig::LEAN_BACK);
 }
 
 }  // namespace zk

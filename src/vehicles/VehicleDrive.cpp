@@ -23,15 +23,15 @@ double sign(double v) { return v > 0.0 ? 1.0 : (v < 0.0 ? -1.0 : 0.0); }
 constexpr double THROTTLE_ON = 0.001;
 constexpr double HILL_ASSIST_SLOPE = 0.5;  // rad at which the hill assist is full
 constexpr double FORWARD_LEAN_LIFT_CUT = 0.6;
-constexpr double SLOPE_BONUS_PITCH = 0.1;  // rad of pitch along the slope before the bonus
-constexpr double SLOPE_BONUS_FULL_PITCH = 0.45;
-constexpr double SLOPE_FULL = 0.4;  // rad at which slope-scaled helps are full
+constexpr double SLOPE_BONUS_PITCH = 0.1;       // rad of pitch along the slope before the bonus
+constexpr double SLOPE_BONUS_FULL_PITCH = 0.45;  // rad
+constexpr double SLOPE_FULL = 0.4;               // rad at which the slope-scaled helps are full
 constexpr double SLOPE_BONUS_MIN_SCALE = 0.3;
 constexpr double PUSH_MIN_THROTTLE = 0.3;
 constexpr double PUSH_MIN_SPEED = -20.0;  // px/s
 constexpr double REFERENCE_GRIP = 0.9;
 constexpr double WHEELIE_MAX_LEAN = -0.2;
-constexpr double HELD_LEAN = -0.5;  // beyond it the wheelie kick drops to a tenth
+constexpr double HELD_LEAN = -0.5;  // pulled back harder, the wheelie kick drops to a tenth
 constexpr double OVER_HELD_FACTOR = 0.1;
 constexpr double HOLD_LEAN = -0.5;
 constexpr double HOLD_MIN_THROTTLE = 0.7;
@@ -40,8 +40,8 @@ constexpr double HOLD_MIN_PITCH = 3.0;       // degrees
 constexpr double HOLD_TARGET_MIN = 20.0;     // degrees
 constexpr double HOLD_TARGET_MAX = 66.0;     // degrees
 constexpr double PATH_MIN_SPEED = 150.0;     // px/s
-constexpr double PATH_CLIMB_MIN = -0.5;            // rad
-constexpr double PATH_CLIMB_MAX = 0.7;             // rad
+constexpr double PATH_CLIMB_MIN = -0.5;      // rad
+constexpr double PATH_CLIMB_MAX = 0.7;       // rad
 constexpr double LOOP_NOSE_DOWN_LIMIT = 64.0;   // degrees
 constexpr double LOOP_NOSE_DOWN_ACCEL = 640.0;  // rad/s²
 constexpr double LOOP_GAIN = 4.0;               // per radian beyond the limit
@@ -183,7 +183,8 @@ void VehicleDrive::_wheelie_hold(VehiclePhysics& physics, double dt) {
         return;
     }
     physics.holding_wheelie = true;
-    const double target = clampd(radians(HOLD_ANGLE) + _path_angle(), radians(HOLD_TARGET_MIN), radians(HOLD_TARGET_MAX));
+    const double target =
+        clampd(radians(HOLD_ANGLE) + _path_angle(), radians(HOLD_TARGET_MIN), radians(HOLD_TARGET_MAX));
     _hold_attitude(-_chassis->rotation(), target, dt);
 }
 
@@ -227,7 +228,8 @@ void VehicleDrive::_brake_wheel(const Wheel& wheel, double share, double brake, 
         return;
     }
     // Never more than stops the wheel within this tick.
-    const double t = std::min(_stats->brake_torque * BRAKE_BOOST * share * brake, std::abs(w) * _stats->wheel_inertia() / dt);
+    const double t =
+        std::min(_stats->brake_torque * BRAKE_BOOST * share * brake, std::abs(w) * _stats->wheel_inertia() / dt);
     _rig->spin_wheel(&wheel == _rear, -sign(w) * t);
     _rig->torque_body(sign(w) * t * _stats->reaction_factor);
 }

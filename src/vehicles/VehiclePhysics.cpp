@@ -98,7 +98,8 @@ void VehiclePhysics::physics_process(double delta) {
     const TerrainData& rear_terrain = _terrain_for(*_rear);
     const TerrainData& front_terrain = _terrain_for(*_front);
     _weight_shift(delta);
-    _apply_terrain(*_rear, rear_terrain, (1.0 + WEIGHT_GRIP * weight_back()) * (1.0 + LANDING_GRIP * landing_fraction()));
+    _apply_terrain(*_rear, rear_terrain,
+                   (1.0 + WEIGHT_GRIP * weight_back()) * (1.0 + LANDING_GRIP * landing_fraction()));
     _apply_terrain(*_front, front_terrain, 1.0 + WEIGHT_GRIP * weight_front());
     _water(*_rear, true);
     _water(*_front, false);
@@ -135,7 +136,8 @@ void VehiclePhysics::_hazards(double delta) {
     if (wind != 0.0 && !coasting && drive_enabled) {
         _wind_time += delta;
         const double gust = WIND_GUST_BASE + WIND_GUST_SWING * std::sin(WIND_GUST_RATE * _wind_time);
-        const double share = WIND_REST_SHARE + (1.0 - WIND_REST_SHARE) * clampd(_chassis_speed() / FULL_EFFECT_SPEED, 0.0, 1.0);
+        const double share =
+            WIND_REST_SHARE + (1.0 - WIND_REST_SHARE) * clampd(_chassis_speed() / FULL_EFFECT_SPEED, 0.0, 1.0);
         _rig->push_body(Vec2{wind * gust * share, 0.0} * _stats->chassis_mass);
     }
     if (fuel_drain > 0.0 && drive_enabled) {
@@ -189,7 +191,7 @@ void VehiclePhysics::_water(Wheel& wheel, bool is_rear) {
     wheel.scale_friction(1.0 - loss * wheel.submerge);
     wheel.angular_damp += WATER_SPIN_DAMP * wheel.submerge;
     // Upward, whatever the track's gravity.
-    _rig->push_wheel(is_rear, {0.0, -wheel.mass * GRAVITY * WATER_BUOYANCY * wheel.submerge});
+    _rig->push_wheel(is_rear, {0.0, -wheel.mass * VerletRig::GRAVITY * WATER_BUOYANCY * wheel.submerge});
 }
 
 void VehiclePhysics::_water_drag(double delta) {

@@ -27,30 +27,28 @@ public:
     // (wheel position, wheel radius) -> water depth at the wheel in px, 0 when dry.
     using WaterQuery = std::function<double(Vec2 position, double radius)>;
 
-    static constexpr double GRAVITY = 980.0;  // px/s²
-    static constexpr double LANDING_MIN_AIR = 0.25;
-    static constexpr double LANDING_BOOST_TIME = 1.8;
+    static constexpr double LANDING_MIN_AIR = 0.25;     // s in the air before a landing boosts grip
+    static constexpr double LANDING_BOOST_TIME = 1.8;   // s
     static constexpr double LANDING_GRIP = 0.25;
     static constexpr double COM_SHIFT = 10.0;
-    static constexpr double COM_SHIFT_SPEED = 70.0;
+    static constexpr double COM_SHIFT_SPEED = 70.0;     // per second
     static constexpr double WEIGHT_GRIP = 0.3;
-    static constexpr double PUMP_ACCEL = 1100.0;
-    static constexpr double PUMP_KICK = 170.0;
-    static constexpr double PUMP_MAX_TIME = 0.6;
-    static constexpr double AIR_DAMP_DELAY = 0.1;
+    static constexpr double PUMP_ACCEL = 1100.0;        // px/s² at full brake
+    static constexpr double PUMP_KICK = 170.0;          // px/s
+    static constexpr double PUMP_MAX_TIME = 0.6;        // s
+    static constexpr double AIR_DAMP_DELAY = 0.1;       // s
     static constexpr double AIR_ANGULAR_DAMP = 0.3;
     static constexpr double AIR_RELEASE_DRAG = 3.0;
-    static constexpr double AIR_RELEASE_GRACE = 0.35;
-    static constexpr double AIR_SPIN_CAP = 4.2;  // rad/s
+    static constexpr double AIR_RELEASE_GRACE = 0.35;   // s
+    static constexpr double AIR_SPIN_CAP = 4.2;         // rad/s
     static constexpr double WATER_DRAG = 0.9;
     static constexpr double WATER_DRAG_QUAD = 0.0011;
-    static constexpr double WATER_ENTRY_TIME = 0.45;
+    static constexpr double WATER_ENTRY_TIME = 0.45;    // s
     static constexpr double WATER_ENTRY_DRAG = 1.2;
     static constexpr double WATER_ENTRY_IMPULSE = 0.05;
     static constexpr double WATER_GRIP_LOSS = 0.4;
     static constexpr double WATER_AQUAPLANING = 0.25;
     static constexpr double WATER_BUOYANCY = 0.22;
-
 
     explicit VehiclePhysics(std::string name = "Physics") : Node(std::move(name)) {}
 
@@ -71,8 +69,6 @@ public:
     double air_time() const { return _air_time; }
     double landing_boost() const { return _landing_boost; }
     double pump_time() const { return _pump_time; }
-    double com_shift() const { return _com_shift; }
-    double entry_wave() const { return _entry_wave; }
 
     Signal<double> entered_water;  // chassis speed, px/s
 

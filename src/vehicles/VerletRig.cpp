@@ -23,21 +23,20 @@ constexpr std::array<int, 10> GROUP = {P::A, P::B, P::O, P::HB, P::SEAT, P::PEG,
 // Shares of the chassis mass; the eight add up to one.
 constexpr std::array<double, P::COUNT> BODY_SHARE = {0.0, 0.0, 0.16, 0.16, 0.26, 0.06, 0.06, 0.06, 0.14, 0.10};
 
-constexpr double DEGENERATE_LENGTH = 0.0001;
-constexpr double MIN_AXIS_CORRECTION = 0.001;
+constexpr double DEGENERATE_LENGTH = 0.0001;    // px
+constexpr double MIN_AXIS_CORRECTION = 0.001;  // px
 constexpr double MIN_INERTIA = 0.0001;
-constexpr double START_COMPRESSION = 0.4;
-constexpr double SEAT_PULL = 0.12;   // per pass
-constexpr double TORSO_PULL = 0.1;   // per pass
+constexpr double SEAT_PULL = 0.12;        // per pass
+constexpr double TORSO_PULL = 0.1;        // per pass
 constexpr double TORSO_REST_TILT = 0.14;  // rad forward
 constexpr double CROUCH_SHORTENING = 0.28;
 constexpr double ARM_SLACK = 14.0;  // px beyond the arm's length before it pulls
 constexpr double CROUCH_START = 0.3;
 constexpr double CROUCH_GAIN = 2.6;
-constexpr double CROUCH_SMOOTHING = 0.2;  // per step
-constexpr double SPRING_BUMP_ZONE = 0.12;  // share of travel
+constexpr double CROUCH_SMOOTHING = 0.2;   // per step
+constexpr double SPRING_BUMP_ZONE = 0.12;  // share of the travel
 constexpr double SPRING_BUMP_GAIN = 6.0;
-constexpr double SPRING_LIMIT = 6.0;       // x stiffness x travel
+constexpr double SPRING_LIMIT = 6.0;  // times stiffness times travel
 constexpr double MAX_DAMP_PER_STEP = 0.9;
 constexpr double MAX_WHEEL_DAMP_PER_STEP = 0.5;
 constexpr double WHEEL_LOAD_SHARE = 0.5;  // of the body mass behind each wheel's friction
@@ -104,7 +103,7 @@ void VerletRig::place(const Transform2D& xf) {
     for (WheelAxis& w : _wheels) {
         w.omega = 0.0;
         w.torque = 0.0;
-        w.compression = START_COMPRESSION;
+        w.compression = BikeGeometry::REST_COMPRESSION;
     }
     _rider_crouch = 0.0;
     _mirror(DEFAULT_STEP);

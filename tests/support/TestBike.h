@@ -100,6 +100,9 @@ public:
         place(Transform2D::from(0.0, {x, _ground.height_at(x) - BikeGeometry::ride_height(stats) - lift}));
     }
 
+    // Upright at rest far above the ground.
+    void place_in_air() { place(Transform2D::from(0.0, {0.0, _ground.height_at(0.0) - 5000.0})); }
+
     // Crash detection (until the first crash, which turns drive off) and the physics.
     void physics_tick() {
         if (crash_reason.empty()) {
@@ -143,6 +146,14 @@ public:
     double speed() const { return chassis->linear_velocity.length(); }
     double rear_surface_speed() const { return rear->angular_velocity * rear->radius; }
     bool any_grounded() const { return rear->grounded || front->grounded; }
+    // Velocity of the mass centre of all ten rig points: what outside forces alone change.
+    Vec2 group_velocity() const {
+        Vec2 sum;
+        for (int i = 0; i < VerletRig::COUNT; ++i) {
+            sum += rig.point_velocity(i) * rig.point_mass(i);
+        }
+        return sum / rig.group_mass();
+    }
 
     VehicleStats stats;
     double dt;

@@ -48,7 +48,8 @@ protected:
     double extension(bool is_rear) const {
         const int wheel = is_rear ? VerletRig::REAR : VerletRig::FRONT;
         const int anchor = is_rear ? VerletRig::A : VerletRig::B;
-        const Vec2 axis = (is_rear ? BikeGeometry::rear_axis() : BikeGeometry::front_axis()).rotated(rig.frame_rotation());
+        const Vec2 local_axis = is_rear ? BikeGeometry::rear_axis() : BikeGeometry::front_axis();
+        const Vec2 axis = local_axis.rotated(rig.frame_rotation());
         return (rig.point(wheel) - rig.point(anchor)).dot(axis);
     }
     // Tilt of the torso from the frame's upright, positive leaning forward.
@@ -184,7 +185,9 @@ TEST_F(VerletRigTest, AWheelUpTo15PxAboveTheGroundStillTouches) {
     for (const Case c : {Case{1.4, true}, Case{1.6, false}}) {
         float_still();
         // Every point finds the ground c.gap px below where it was.
-        rig.surface_query = [gap = c.gap](double, double from_y) { return SurfaceHit{from_y + gap, {0.0, -1.0}, "dirt"}; };
+        rig.surface_query = [gap = c.gap](double, double from_y) {
+            return SurfaceHit{from_y + gap, {0.0, -1.0}, "dirt"};
+        };
         step();
         EXPECT_EQ(rear.grounded, c.touching) << "gap " << c.gap;
         EXPECT_EQ(front.grounded, c.touching) << "gap " << c.gap;
