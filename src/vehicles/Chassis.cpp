@@ -19,9 +19,9 @@ void Chassis::setup(const VehicleStats& stats) {
 }
 
 void Chassis::set_rider_enabled(bool on) {
-    // Shapes must not change under the triggers while a physics step runs. A body outside any
-    // tree is in no step, so it switches at once.
-    // TODO(track manager): use the end-of-physics-step point of the trigger facility once it exists.
+    // Shapes must not change under the triggers while a physics step runs. The end of the frame
+    // stands in for the end-of-physics-step point that the trigger facility will offer. A body
+    // outside any tree is in no step, so it switches at once.
     if (!call_deferred([this, on] { _apply_rider_enabled(on); })) {
         _apply_rider_enabled(on);
     }

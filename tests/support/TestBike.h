@@ -52,10 +52,8 @@ public:
     // What the bike's signals reported since it was built.
     struct Events {
         int touchdowns = 0;
-        double first_touchdown_time = -1.0;
         double max_touchdown_speed = 0.0;
         int impacts = 0;
-        double max_impact = 0.0;
         int water_entries = 0;
     };
 
@@ -77,10 +75,7 @@ public:
         crash_detector.setup(*chassis, *rear, *front);
         rig.surface_query = ground.surface_query();
         physics->water_query = [this](Vec2 pos, double radius) { return _ground.water_depth(pos, radius); };
-        chassis->impacted.connect([this](double strength, Vec2) {
-            ++events.impacts;
-            events.max_impact = std::max(events.max_impact, strength);
-        });
+        chassis->impacted.connect([this](double, Vec2) { ++events.impacts; });
         physics->entered_water.connect([this](double) { ++events.water_entries; });
     }
     TestBike(const TestBike&) = delete;
@@ -176,9 +171,7 @@ public:
 
 private:
     void _on_touchdown(double speed) {
-        if (events.touchdowns++ == 0) {
-            events.first_touchdown_time = time;
-        }
+        ++events.touchdowns;
         events.max_touchdown_speed = std::max(events.max_touchdown_speed, speed);
     }
 
