@@ -1,6 +1,6 @@
 #include "vehicles/Chassis.h"
 
-#include "race/PhysLayers.h"
+#include "vehicles/PhysLayers.h"
 #include "vehicles/VehicleStats.h"
 
 #include <vector>

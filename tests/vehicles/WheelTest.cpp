@@ -1,6 +1,6 @@
 #include "vehicles/Wheel.h"
 
-#include "race/PhysLayers.h"
+#include "vehicles/PhysLayers.h"
 
 #include <gtest/gtest.h>
 
