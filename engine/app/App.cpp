@@ -127,7 +127,11 @@ int App::run(SceneTree& tree, MainLoop& main_loop) {
         }
         if (tree.quit_requested()) break;
         main_loop.iteration(delta);
-        if (_window) draw();
+        if (_window) {
+            draw();
+        } else {
+            draw_frame.emit();  // drawing code still runs, into the recording renderer
+        }
         Input::singleton().end_frame();
         wait_frame_budget(frame_start);
     }

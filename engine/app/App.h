@@ -61,7 +61,8 @@ public:
     bool clipboard_set(std::string_view text);
 
     Signal<const InputEvent&> input_event;
-    // Between the frame's clear and swap: where the renderer draws.
+    // Between the frame's clear and swap: where the renderer draws. Headless it is emitted
+    // too, with no GL, so drawing code runs into a recording renderer.
     Signal<> draw_frame;
     // The window's close button or a quit signal to the process. With no receiver the tree quits
     // with code 0; a receiver decides itself (save first, then SceneTree::quit).
