@@ -228,6 +228,7 @@ bool GlBackend::_ensure_targets(int width, int height) {
         _release_targets();
         return false;
     }
+    _have_picture = false;
     _target_w = width;
     _target_h = height;
     return true;
@@ -552,6 +553,49 @@ void GlBackend::_draw_batch(const Batch& batch, const RenderFrame& frame, Render
     stats.primitives += static_cast<int>(batch.triangles);
 }
 
+std::uint64_t GlBackend::_signature(const RenderFrame& frame) const {
+    std::uint64_t h = 1469598103934665603ULL;
+    auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 1099511628211ULL; };
+    auto mixd = [&mix](double d) {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &d, sizeof bits);
+        mix(bits);
+    };
+    mixd(frame.viewport.x);
+    mixd(frame.viewport.y);
+    GLfloat clear[4] = {0, 0, 0, 0};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    for (GLfloat c : clear) mixd(static_cast<double>(c));
+    for (const FrameItem& item : frame.items) {
+        mix(item.item->canvas_id());
+        mix(item.list->version());
+        for (double d : {item.transform.x.x, item.transform.x.y, item.transform.y.x, item.transform.y.y,
+                         item.transform.origin.x, item.transform.origin.y, item.modulate.r, item.modulate.g,
+                         item.modulate.b, item.modulate.a}) {
+            mixd(d);
+        }
+        mix(item.clipped ? 1 : 0);
+        mixd(item.clip.position.x);
+        mixd(item.clip.position.y);
+        mixd(item.clip.size.x);
+        mixd(item.clip.size.y);
+    }
+    for (const Batch& b : frame.batches) {
+        mix(b.texture != nullptr ? b.texture->version() : 0);
+        mix(b.material != nullptr ? b.material->version() : 0);
+    }
+    return h;
+}
+
+void GlBackend::_present(int width, int height, const GLintRect& view) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _resolve_fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, view.x, view.y, view.x + width, view.y + height, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(view.x, view.y, view.w, view.h);
+}
+
 void GlBackend::render(const RenderFrame& frame, RenderStats& stats) {
     if (_program == 0) return;
     ++_frame_number;
@@ -574,7 +618,18 @@ void GlBackend::render(const RenderFrame& frame, RenderStats& stats) {
 
     const int w = static_cast<int>(_drawable.x);
     const int h = static_cast<int>(_drawable.y);
-    if (_multisampled && !_ensure_targets(w, h)) _multisampled = false;  // feathered from the next redraw on
+    const GLintRect window{view[0], view[1], view[2], view[3]};
+    if (_multisampled && !_ensure_targets(w, h)) {
+        _multisampled = false;  // feathered from the next redraw on
+        _have_picture = false;
+    }
+    const std::uint64_t signature = _signature(frame);
+    if (_multisampled && _have_picture && signature == _last_signature) {
+        _present(w, h, window);
+        stats.objects = static_cast<int>(frame.items.size());
+        return;
+    }
+    _last_signature = signature;
     if (_multisampled) {
         // Starts from the window's clear colour, as the window itself did.
         GLfloat clear[4] = {0, 0, 0, 1};
@@ -597,11 +652,8 @@ void GlBackend::render(const RenderFrame& frame, RenderStats& stats) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, _msaa_fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolve_fbo);
         glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, _resolve_fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, w, h, view[0], view[1], view[0] + w, view[1] + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(view[0], view[1], view[2], view[3]);
+        _present(w, h, window);
+        _have_picture = true;
     }
     stats.objects = static_cast<int>(frame.items.size());
 }

@@ -3,7 +3,8 @@
 // only the items' transforms and colours (one small float texture) change, so a frame of
 // static art is a handful of draw calls over geometry that is already on the GPU.
 // It draws into a multisampled buffer of its own and resolves it into the window's; without
-// one it draws straight into the window and the renderer feathers edges instead.
+// one it draws straight into the window and the renderer feathers edges instead. A frame in
+// which nothing changed at all (a still menu, a paused screen) shows the last picture again.
 // Needs a current GL ES 3.0 context for its whole life.
 #pragma once
 
@@ -16,6 +17,10 @@
 #include <vector>
 
 namespace zk {
+
+struct GLintRect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
 
 class GlBackend : public RenderBackend {
 public:
@@ -50,6 +55,9 @@ private:
     void _texture_for(const Batch& batch, const RenderFrame& frame);
     Program* _program_for(const Batch& batch, const RenderFrame& frame);
     void _draw_batch(const Batch& batch, const RenderFrame& frame, RenderStats& stats);
+    // A digest of everything that decides the picture.
+    std::uint64_t _signature(const RenderFrame& frame) const;
+    void _present(int width, int height, const GLintRect& view);
 
     unsigned _program = 0;
     int _u_items = -1, _u_viewport = -1, _u_texture = -1;
@@ -81,6 +89,8 @@ private:
     std::unordered_map<std::uint64_t, std::unique_ptr<GpuTexture>> _textures;
     std::unordered_map<std::uint64_t, std::unique_ptr<Program>> _programs;
     std::uint64_t _frame_number = 0;
+    std::uint64_t _last_signature = 0;
+    bool _have_picture = false;  // the resolve buffer holds the last frame
 };
 
 }  // namespace zk

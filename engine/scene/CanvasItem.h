@@ -162,6 +162,7 @@ private:
     void _redraw(double edge_feather);
     bool _can_draw();
     double _feather(bool antialiased) const;
+    void _stroke(DrawOp op, std::span<const Vec2> points, std::span<const Color> colors, const StrokeStyle& style);
     void _texture_quad(const std::shared_ptr<const Texture>& texture, const Rect2& rect, const Rect2& uv,
                        const Color& modulate);
 

@@ -6,6 +6,7 @@
 #include "engine/render/GlBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/Camera2D.h"
 #include "engine/scene/Node2D.h"
 #include "engine/text/Font.h"
 
@@ -91,6 +92,7 @@ struct Scene {
     zk::SceneTree tree;
     std::unique_ptr<zk::Renderer> renderer;
     std::vector<zk::CanvasItem*> items;
+    zk::Camera2D* camera = nullptr;
     bool ok = false;
 
     Scene() {
@@ -103,6 +105,8 @@ struct Scene {
         auto texture = zk::Texture::create(std::move(dots));
         auto font = zk::Font::find({"Roboto", "sans-serif"}, 500);
         zk::Node* root = tree.root();
+        camera = root->make_child<zk::Camera2D>();
+        camera->set_position({WIDTH * 0.5, HEIGHT * 0.5});
         for (int i = 0; i < SHAPES; ++i) {
             auto* shape = root->make_child<BenchShape>(i, texture);
             shape->set_position({20.0 + (i * 37 % (WIDTH - 40)), 20.0 + (i * 53 % (HEIGHT - 40))});
@@ -130,7 +134,9 @@ Scene& scene() {
     return s;
 }
 
-void run(benchmark::State& state, bool every_frame) {
+// every_frame: all items record anew each frame; pan: the camera moves one pixel a frame, so
+// nothing records but every item's transform changes (static track art during a race).
+void run(benchmark::State& state, bool every_frame, bool pan) {
     Scene& s = scene();
     if (!s.ok) {
         state.SkipWithError("no GL ES window under the offscreen driver");
@@ -140,18 +146,26 @@ void run(benchmark::State& state, bool every_frame) {
         item->set_redraw_every_frame(every_frame);
         item->queue_redraw();
     }
+    s.camera->set_position({WIDTH * 0.5, HEIGHT * 0.5});
     s.frame();  // records everything once, uploads, fills the glyph atlas
-    for (auto _ : state) s.frame();
+    double x = 0.0;
+    for (auto _ : state) {
+        if (pan) s.camera->set_position({WIDTH * 0.5 + (x += 1.0), HEIGHT * 0.5});
+        s.frame();
+    }
     const zk::RenderStats& stats = s.renderer->stats();
     state.counters["draw_calls"] = stats.draw_calls;
     state.counters["triangles"] = stats.primitives;
     state.counters["objects"] = stats.objects;
 }
 
-void BM_Frame5kShapesAndTextRedrawnEveryFrame(benchmark::State& state) { run(state, true); }
+void BM_Frame5kShapesAndTextRedrawnEveryFrame(benchmark::State& state) { run(state, true, false); }
 BENCHMARK(BM_Frame5kShapesAndTextRedrawnEveryFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-void BM_Frame5kShapesAndTextStatic(benchmark::State& state) { run(state, false); }
+void BM_Frame5kShapesAndTextStatic(benchmark::State& state) { run(state, false, false); }
 BENCHMARK(BM_Frame5kShapesAndTextStatic)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_Frame5kShapesAndTextStaticPanning(benchmark::State& state) { run(state, false, true); }
+BENCHMARK(BM_Frame5kShapesAndTextStaticPanning)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
