@@ -40,14 +40,20 @@ private:
     std::function<void(Painter&)> _fn;
 };
 
-class QuitAfter : public Node {
+// Runs three frames, calling on_last in the last one's process step, before it is drawn.
+class ThreeFrames : public Node {
 public:
-    int frames = 0;
+    std::function<void()> on_last;
 
 protected:
     void process(double) override {
-        if (++frames >= 3) tree()->quit(0);
+        if (++_frames < 3) return;
+        on_last();
+        tree()->quit(0);
     }
+
+private:
+    int _frames = 0;
 };
 
 // A light a shader cuts out of full-screen darkness, placed from code.
@@ -114,17 +120,22 @@ TEST(GlRenderer, DrawsShapesTextTexturesAndShaderIntoACapturedPng) {
     night->set_layer(20);
     auto* shade = night->make_child<ShaderRect>();
     auto darkness = std::make_shared<ShaderMaterial>(DARKNESS);
-    darkness->set_param("light_px", Vec2(120, 135));
+    darkness->set_param("light_px", Vec2(400, 200));
     darkness->set_param("radius", 60.0);
     shade->set_material(darkness);
 
-    tree.root()->make_child<QuitAfter>();
+    // Frame two shows frame one's picture again; in frame three the light moves, which must
+    // draw anew, and that frame is captured.
     const std::string png = dir.file("render.png");
-    renderer->request_capture(png);
+    tree.root()->make_child<ThreeFrames>()->on_last = [&] {
+        darkness->set_param("light_px", Vec2(120, 135));
+        renderer->request_capture(png);
+    };
     bool saved = false;
     renderer->captured.connect([&](const std::string&, bool ok) { saved = ok; });
     app.run(tree, loop);
     ASSERT_TRUE(saved);
+    // Set ZK_KEEP_RENDER_PNG to a path to keep the picture and look at it.
     if (const char* keep = std::getenv("ZK_KEEP_RENDER_PNG")) std::filesystem::copy_file(png, keep, std::filesystem::copy_options::overwrite_existing);
 
     const std::optional<Image> shot = Image::load_png(png);
