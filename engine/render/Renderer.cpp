@@ -74,7 +74,7 @@ struct Renderer::Walk {
 
 Renderer::Renderer(std::unique_ptr<RenderBackend> backend) : _backend(std::move(backend)) {}
 
-Renderer::~Renderer() = default;
+Renderer::~Renderer() { _app_frames.disconnect(); }
 
 std::unique_ptr<Renderer> Renderer::attach(App& app, SceneTree& tree) {
     std::unique_ptr<RenderBackend> backend;
@@ -85,7 +85,7 @@ std::unique_ptr<Renderer> Renderer::attach(App& app, SceneTree& tree) {
     if (!backend) backend = std::make_unique<RecordingBackend>();
     auto renderer = std::make_unique<Renderer>(std::move(backend));
     Renderer* raw = renderer.get();
-    app.draw_frame.connect([raw, &app, &tree] { raw->draw(*tree.root(), app.window_size()); });
+    raw->_app_frames = app.draw_frame.connect([raw, &app, &tree] { raw->draw(*tree.root(), app.window_size()); });
     return renderer;
 }
 
