@@ -61,7 +61,8 @@ public:
     bool clipboard_set(std::string_view text);
 
     Signal<const InputEvent&> input_event;
-    // Between the frame's clear and swap: where the renderer draws.
+    // Between the frame's clear and swap: where the renderer draws. Headless it is emitted
+    // too, with no GL, so drawing code runs into a recording renderer.
     Signal<> draw_frame;
     // The window's close button or a quit signal to the process. With no receiver the tree quits
     // with code 0; a receiver decides itself (save first, then SceneTree::quit).
@@ -74,7 +75,7 @@ public:
     Signal<> back_requested;
 
 private:
-    bool open_window(const AppConfig& config, bool multisample);
+    bool open_window(const AppConfig& config);
     void close_window();
     // Drains SDL's queue; true when something asked to close.
     bool poll_events();

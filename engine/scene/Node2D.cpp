@@ -9,12 +9,8 @@ void Node2D::set_transform(const Transform2D& xf) {
 }
 
 Transform2D Node2D::parent_global_transform() const {
-    const auto* parent2d = dynamic_cast<const Node2D*>(parent());
-    return parent2d != nullptr ? parent2d->global_transform() : Transform2D{};
-}
-
-Transform2D Node2D::global_transform() const {
-    return parent_global_transform() * transform();
+    const auto* canvas_parent = dynamic_cast<const CanvasItem*>(parent());
+    return canvas_parent != nullptr ? canvas_parent->global_transform() : Transform2D{};
 }
 
 void Node2D::set_global_transform(const Transform2D& xf) {

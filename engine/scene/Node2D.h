@@ -1,15 +1,15 @@
-// A node with a 2D transform relative to its nearest Node2D ancestor. A plain Node between two
-// Node2Ds breaks the chain: the child's transform is then global.
+// A canvas item with a position, rotation and scale relative to its CanvasItem parent. A plain
+// Node between two Node2Ds breaks the chain: the child's transform is then global.
 #pragma once
 
-#include "engine/core/Node.h"
 #include "engine/math/Transform2D.h"
+#include "engine/scene/CanvasItem.h"
 
 namespace zk {
 
-class Node2D : public Node {
+class Node2D : public CanvasItem {
 public:
-    explicit Node2D(std::string name = "Node2D") : Node(std::move(name)) {}
+    explicit Node2D(std::string name = "Node2D") : CanvasItem(std::move(name)) {}
 
     Vec2 position() const { return _position; }
     void set_position(Vec2 position) { _position = position; }
@@ -18,10 +18,9 @@ public:
     Vec2 scale() const { return _scale; }
     void set_scale(Vec2 scale) { _scale = scale; }
 
-    Transform2D transform() const { return Transform2D::from(_rotation, _position, _scale); }
+    Transform2D transform() const override { return Transform2D::from(_rotation, _position, _scale); }
     void set_transform(const Transform2D& xf);
 
-    Transform2D global_transform() const;
     void set_global_transform(const Transform2D& xf);
     Vec2 global_position() const { return global_transform().origin; }
     void set_global_position(Vec2 position);
@@ -30,7 +29,7 @@ public:
     Vec2 to_global(Vec2 local) const { return global_transform().xform(local); }
     Vec2 to_local(Vec2 global) const { return global_transform().xform_inv(global); }
 
-    // The transform of the parent chain, identity when no Node2D is above.
+    // The transform of the parent chain, identity when no CanvasItem is the parent.
     Transform2D parent_global_transform() const;
 
 private:

@@ -1,0 +1,23 @@
+// Where frames end up: the OpenGL ES backend on screen, the recording backend without GL.
+#pragma once
+
+#include "engine/render/Image.h"
+#include "engine/render/RenderFrame.h"
+
+#include <optional>
+
+namespace zk {
+
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+
+    // With multisampling the renderer leaves antialiasing to it; without, it feathers edges.
+    virtual bool multisampled() const = 0;
+    // Draws the frame and fills in what it cost.
+    virtual void render(const RenderFrame& frame, RenderStats& stats) = 0;
+    // The pixels of the frame last rendered, top row first; empty when the backend has none.
+    virtual std::optional<Image> capture() = 0;
+};
+
+}  // namespace zk

@@ -1,0 +1,363 @@
+#include "engine/scene/CanvasItem.h"
+
+#include "engine/math/MathUtil.h"
+#include "engine/render/EdgeFeather.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Camera2D.h"
+#include "engine/scene/CanvasLayer.h"
+#include "engine/text/Font.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+
+namespace zk {
+
+namespace {
+
+std::uint64_t next_canvas_id() {
+    static std::atomic<std::uint64_t> next{1};
+    return next++;
+}
+
+const CanvasItem* canvas_parent(const Node& node) { return dynamic_cast<const CanvasItem*>(node.parent()); }
+
+// Outline points of a circle or arc, reused between calls.
+std::vector<Vec2>& arc_points(Vec2 centre, double radius, double start, double end, int segments) {
+    thread_local std::vector<Vec2> points;
+    points.clear();
+    const double sweep = end - start;
+    const int n = segments > 0 ? segments : Stroker::arc_segments(radius, std::abs(sweep));
+    for (int i = 0; i <= n; ++i) points.push_back(centre + Vec2::from_angle(start + sweep * i / n) * radius);
+    return points;
+}
+
+StrokeStyle plain_stroke(double width, bool antialiased, bool closed) {
+    StrokeStyle style;
+    style.width = width;
+    style.antialiased = antialiased;
+    style.closed = closed;
+    return style;
+}
+
+}  // namespace
+
+CanvasItem::CanvasItem(std::string name) : Node(std::move(name)), _canvas_id(next_canvas_id()) {}
+
+CanvasItem::~CanvasItem() = default;
+
+void CanvasItem::set_visible(bool visible) {
+    if (visible == _visible) return;
+    _visible = visible;
+    visibility_changed.emit();
+}
+
+const CanvasLayer* CanvasItem::canvas_layer() const {
+    for (const Node* n = parent(); n != nullptr; n = n->parent()) {
+        if (const auto* layer = dynamic_cast<const CanvasLayer*>(n)) return layer;
+    }
+    return nullptr;
+}
+
+bool CanvasItem::is_visible_in_tree() const {
+    if (!_visible) return false;
+    if (const CanvasItem* p = canvas_parent(*this)) return p->is_visible_in_tree();
+    const CanvasLayer* layer = canvas_layer();
+    return layer == nullptr || layer->is_visible();
+}
+
+Color CanvasItem::global_modulate() const {
+    const CanvasItem* p = canvas_parent(*this);
+    return p != nullptr ? p->global_modulate() * _modulate : _modulate;
+}
+
+void CanvasItem::set_clip_rect(const Rect2& rect) {
+    _clip_rect = rect;
+    _clipped = true;
+}
+
+void CanvasItem::set_z_index(int z) { _z_index = std::clamp(z, Z_MIN, Z_MAX); }
+
+int CanvasItem::effective_z_index() const {
+    const CanvasItem* p = canvas_parent(*this);
+    const int base = (_z_relative && p != nullptr) ? p->effective_z_index() : 0;
+    return std::clamp(base + _z_index, Z_MIN, Z_MAX);
+}
+
+Transform2D CanvasItem::global_transform() const {
+    const CanvasItem* p = canvas_parent(*this);
+    return p != nullptr ? p->global_transform() * transform() : transform();
+}
+
+Transform2D CanvasItem::canvas_transform() const {
+    const CanvasLayer* layer = canvas_layer();
+    if (layer != nullptr && !layer->follows_camera()) return {};
+    const Camera2D* camera = tree() != nullptr ? Camera2D::current(*tree()) : nullptr;
+    return camera != nullptr ? camera->view_transform() : Transform2D{};
+}
+
+void CanvasItem::_redraw(double edge_feather) {
+    _list.clear();
+    _transform_stack.clear();
+    _edge_feather = edge_feather;
+    _redraw_queued = false;
+    _drawing = true;
+    draw();
+    draw_signal.emit();
+    _list.end();
+    _drawing = false;
+}
+
+bool CanvasItem::_can_draw() {
+    if (_drawing) return true;
+    if (!_warned) {
+        std::fprintf(stderr, "CanvasItem: '%s' drew outside its draw hook; ignored (call queue_redraw instead)\n",
+                     name().c_str());
+        _warned = true;
+    }
+    return false;
+}
+
+double CanvasItem::_feather(bool antialiased) const {
+    if (!antialiased || _edge_feather <= 0.0) return 0.0;
+    // The rim is one screen pixel at the draw transform's scale.
+    const double scale = std::sqrt(std::abs(_list.transform().determinant()));
+    return scale > 0.0 ? _edge_feather / scale : 0.0;
+}
+
+void CanvasItem::draw_set_transform(const Transform2D& xf) {
+    if (!_can_draw()) return;
+    _list.set_transform(xf);
+}
+
+void CanvasItem::draw_set_transform(Vec2 position, double rotation, Vec2 scale) {
+    draw_set_transform(Transform2D::from(rotation, position, scale));
+}
+
+void CanvasItem::draw_push_transform(const Transform2D& xf) {
+    if (!_can_draw()) return;
+    _transform_stack.push_back(_list.transform());
+    _list.set_transform(_list.transform() * xf);
+}
+
+void CanvasItem::draw_pop_transform() {
+    if (!_can_draw() || _transform_stack.empty()) return;
+    _list.set_transform(_transform_stack.back());
+    _transform_stack.pop_back();
+}
+
+PolygonResult CanvasItem::draw_polygon(std::span<const Vec2> points, std::span<const Color> colors,
+                                       const PolygonStyle& style) {
+    if (!_can_draw()) return PolygonResult::DEGENERATE;
+    const bool per_point = colors.size() == points.size();
+    if (colors.empty() || (!per_point && colors.size() != 1)) return PolygonResult::DEGENERATE;
+    const bool has_uv = style.texture != nullptr && style.uvs.size() == points.size();
+    thread_local std::vector<std::uint32_t> triangles;
+    triangles.clear();
+    const PolygonResult result = Triangulator::triangulate(points, triangles, style.fill_folds);
+    if (triangles.empty()) return result;
+
+    DrawCommand& cmd = _list.begin(DrawOp::POLYGON, style.texture);
+    cmd.color = colors[0];
+    cmd.antialiased = style.antialiased;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        _list.add_vertex(points[i], has_uv ? style.uvs[i] : PLAIN_UV, pack_rgba8(per_point ? colors[i] : colors[0]));
+    }
+    for (std::size_t t = 0; t < triangles.size(); t += 3) _list.add_triangle(triangles[t], triangles[t + 1], triangles[t + 2]);
+
+    const double feather = style.texture == nullptr ? _feather(style.antialiased) : 0.0;
+    if (feather > 0.0 && result == PolygonResult::DRAWN) {
+        double area = 0.0;
+        for (std::size_t i = 0; i < points.size(); ++i) area += points[i].cross(points[(i + 1) % points.size()]);
+        thread_local std::vector<RimVertex> rim;
+        rim.clear();
+        const std::size_t n = points.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            const Vec2 prev = points[(i + n - 1) % n];
+            const Vec2 next = points[(i + 1) % n];
+            if (points[i] == prev || points[i] == next) continue;
+            rim.push_back({points[i], corner_outward(prev, points[i], next, area >= 0.0 ? 1.0 : -1.0),
+                           static_cast<std::uint32_t>(i), pack_rgba8(per_point ? colors[i] : colors[0])});
+        }
+        add_edge_feather(_list, rim, feather, true);
+    }
+    _list.end();
+    return result;
+}
+
+PolygonResult CanvasItem::draw_polygon(std::span<const Vec2> points, const Color& color, const PolygonStyle& style) {
+    return draw_polygon(points, std::span<const Color>(&color, 1), style);
+}
+
+void CanvasItem::_stroke(DrawOp op, std::span<const Vec2> points, std::span<const Color> colors,
+                         const StrokeStyle& style) {
+    DrawCommand& cmd = _list.begin(op);
+    cmd.color = colors[0];
+    cmd.width = style.width;
+    cmd.antialiased = style.antialiased;
+    Stroker::stroke(_list, points, colors, style, _feather(style.antialiased));
+    _list.end();
+}
+
+void CanvasItem::draw_polyline(std::span<const Vec2> points, std::span<const Color> colors, const StrokeStyle& style) {
+    if (!_can_draw() || colors.empty()) return;
+    _stroke(DrawOp::POLYLINE, points, colors, style);
+}
+
+void CanvasItem::draw_polyline(std::span<const Vec2> points, const Color& color, const StrokeStyle& style) {
+    draw_polyline(points, std::span<const Color>(&color, 1), style);
+}
+
+void CanvasItem::draw_line(Vec2 from, Vec2 to, const Color& color, double width, bool antialiased) {
+    if (!_can_draw()) return;
+    const Vec2 points[] = {from, to};
+    _stroke(DrawOp::LINE, points, std::span<const Color>(&color, 1), plain_stroke(width, antialiased, false));
+}
+
+void CanvasItem::draw_arc(Vec2 centre, double radius, double start_angle, double end_angle, const Color& color,
+                          double width, bool antialiased, int segments) {
+    if (!_can_draw()) return;
+    const std::vector<Vec2>& points = arc_points(centre, radius, start_angle, end_angle, segments);
+    _stroke(DrawOp::ARC, points, std::span<const Color>(&color, 1), plain_stroke(width, antialiased, false));
+}
+
+void CanvasItem::draw_ring(Vec2 centre, double radius, const Color& color, double width, bool antialiased) {
+    if (!_can_draw()) return;
+    std::vector<Vec2>& points = arc_points(centre, radius, 0.0, TAU, 0);
+    points.pop_back();  // the closing point repeats the first
+    _stroke(DrawOp::RING, points, std::span<const Color>(&color, 1), plain_stroke(width, antialiased, true));
+}
+
+void CanvasItem::draw_circle(Vec2 centre, double radius, const Color& color, bool antialiased) {
+    if (!_can_draw() || radius <= 0.0) return;
+    constexpr int MIN_SEGMENTS = 8;
+    const int n = std::max(MIN_SEGMENTS, Stroker::arc_segments(radius, TAU));
+    const std::uint32_t rgba = pack_rgba8(color);
+    DrawCommand& cmd = _list.begin(DrawOp::CIRCLE);
+    cmd.color = color;
+    cmd.antialiased = antialiased;
+    const std::uint32_t hub = _list.add_vertex(centre, PLAIN_UV, rgba);
+    for (int i = 0; i < n; ++i) _list.add_vertex(centre + Vec2::from_angle(TAU * i / n) * radius, PLAIN_UV, rgba);
+    for (int i = 0; i < n; ++i) {
+        _list.add_triangle(hub, hub + 1 + static_cast<std::uint32_t>(i), hub + 1 + static_cast<std::uint32_t>((i + 1) % n));
+    }
+    const double feather = _feather(antialiased);
+    if (feather > 0.0) {
+        thread_local std::vector<RimVertex> rim;
+        rim.clear();
+        for (int i = 0; i < n; ++i) {
+            const Vec2 d = Vec2::from_angle(TAU * i / n);
+            rim.push_back({centre + d * radius, d, hub + 1 + static_cast<std::uint32_t>(i), rgba});
+        }
+        add_edge_feather(_list, rim, feather, true);
+    }
+    _list.end();
+}
+
+void CanvasItem::draw_rect(const Rect2& rect, const Color& color, bool filled, double width, bool antialiased) {
+    if (!_can_draw()) return;
+    const Vec2 p = rect.position;
+    const Vec2 e = rect.end();
+    const Vec2 corners[] = {p, {e.x, p.y}, e, {p.x, e.y}};
+    if (filled) {
+        DrawCommand& cmd = _list.begin(DrawOp::RECT);
+        cmd.color = color;
+        cmd.antialiased = antialiased;
+        const std::uint32_t rgba = pack_rgba8(color);
+        for (const Vec2& c : corners) _list.add_vertex(c, PLAIN_UV, rgba);
+        _list.add_triangle(0, 1, 2);
+        _list.add_triangle(0, 2, 3);
+        const double feather = _feather(antialiased);
+        if (feather > 0.0) {
+            RimVertex rim[4];
+            for (std::uint32_t i = 0; i < 4; ++i) {
+                rim[i] = {corners[i], corner_outward(corners[(i + 3) % 4], corners[i], corners[(i + 1) % 4], 1.0), i, rgba};
+            }
+            add_edge_feather(_list, rim, feather, true);
+        }
+        _list.end();
+        return;
+    }
+    _stroke(DrawOp::RECT, corners, std::span<const Color>(&color, 1), plain_stroke(width, antialiased, true));
+}
+
+void CanvasItem::_texture_quad(const std::shared_ptr<const Texture>& texture, const Rect2& rect, const Rect2& uv,
+                               const Color& modulate) {
+    DrawCommand& cmd = _list.begin(DrawOp::TEXTURE, texture);
+    cmd.color = modulate;
+    const std::uint32_t rgba = pack_rgba8(modulate);
+    const Vec2 p = rect.position;
+    const Vec2 e = rect.end();
+    const Vec2 u0 = uv.position;
+    const Vec2 u1 = uv.end();
+    _list.add_vertex(p, u0, rgba);
+    _list.add_vertex({e.x, p.y}, {u1.x, u0.y}, rgba);
+    _list.add_vertex(e, u1, rgba);
+    _list.add_vertex({p.x, e.y}, {u0.x, u1.y}, rgba);
+    _list.add_triangle(0, 1, 2);
+    _list.add_triangle(0, 2, 3);
+    _list.end();
+}
+
+void CanvasItem::draw_texture(const std::shared_ptr<const Texture>& texture, Vec2 position, const Color& modulate) {
+    if (!_can_draw() || !texture) return;
+    _texture_quad(texture, Rect2(position, texture->size()), Rect2(0, 0, 1, 1), modulate);
+}
+
+void CanvasItem::draw_texture_rect(const std::shared_ptr<const Texture>& texture, const Rect2& rect,
+                                   const Color& modulate, bool tile) {
+    if (!_can_draw() || !texture || texture->width() == 0) return;
+    const Vec2 uv_end = tile ? Vec2(rect.size.x / texture->width(), rect.size.y / texture->height()) : Vec2(1, 1);
+    _texture_quad(texture, rect, Rect2({0, 0}, uv_end), modulate);
+}
+
+void CanvasItem::draw_texture_rect_region(const std::shared_ptr<const Texture>& texture, const Rect2& rect,
+                                          const Rect2& region, const Color& modulate) {
+    if (!_can_draw() || !texture || texture->width() == 0) return;
+    const Vec2 inv(1.0 / texture->width(), 1.0 / texture->height());
+    const Rect2 uv({region.position.x * inv.x, region.position.y * inv.y}, {region.size.x * inv.x, region.size.y * inv.y});
+    _texture_quad(texture, rect, uv, modulate);
+}
+
+void CanvasItem::draw_string(const Font& font, Vec2 position, std::string_view text, int size, const Color& color,
+                             const TextStyle& style) {
+    if (!_can_draw() || text.empty()) return;
+    double x = position.x;
+    if (style.align != HorizontalAlignment::LEFT) {
+        const double line = font.string_width(text, size);
+        const double box = style.width >= 0.0 ? style.width : 0.0;
+        x += (box - line) * (style.align == HorizontalAlignment::CENTER ? 0.5 : 1.0);
+    }
+    // Unrotated, unscaled text lands on whole pixels so it stays crisp.
+    const Transform2D& xf = _list.transform();
+    const bool snap = xf.x == Vec2(1, 0) && xf.y == Vec2(0, 1);
+    const Vec2 origin = snap ? Vec2(std::round(x), std::round(position.y)) : Vec2(x, position.y);
+    auto emit = [&](int outline, const Color& c) {
+        const std::uint32_t rgba = pack_rgba8(c);
+        const Texture* page = nullptr;
+        for (const PlacedGlyph& g : font.layout(text, size, outline)) {
+            if (g.glyph->page.get() != page) {
+                page = g.glyph->page.get();
+                DrawCommand& cmd = _list.begin(DrawOp::TEXT, g.glyph->page);
+                cmd.color = c;
+                cmd.text = text;
+            }
+            Vec2 p = origin + g.top_left;
+            if (snap) p = Vec2(std::round(p.x), std::round(p.y));
+            const Vec2 e = p + g.glyph->size;
+            const Rect2& uv = g.glyph->uv;
+            const std::uint32_t b = _list.add_vertex(p, uv.position, rgba);
+            _list.add_vertex({e.x, p.y}, {uv.end().x, uv.position.y}, rgba);
+            _list.add_vertex(e, uv.end(), rgba);
+            _list.add_vertex({p.x, e.y}, {uv.position.x, uv.end().y}, rgba);
+            _list.add_triangle(b, b + 1, b + 2);
+            _list.add_triangle(b, b + 2, b + 3);
+        }
+    };
+    if (style.outline_size > 0 && style.outline_color.a > 0.0) emit(style.outline_size, style.outline_color);
+    emit(0, color);
+    _list.end();
+}
+
+}  // namespace zk

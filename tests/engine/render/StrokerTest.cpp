@@ -1,0 +1,131 @@
+#include "engine/render/Stroker.h"
+
+#include "engine/math/MathUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace zk {
+namespace {
+
+// Sum of the triangles' areas: equals the stroke's true area only when nothing overlaps, which
+// is what keeps a translucent line from darkening at its corners.
+double covered_area(const DrawList& list) {
+    double sum = 0.0;
+    const auto& v = list.vertices();
+    const auto& idx = list.indices();
+    for (std::size_t t = 0; t < idx.size(); t += 3) {
+        const Vec2 a = v[idx[t]].position(), b = v[idx[t + 1]].position(), c = v[idx[t + 2]].position();
+        sum += std::abs((b - a).cross(c - a)) * 0.5;
+    }
+    return sum;
+}
+
+double distance_to_polyline(Vec2 p, const std::vector<Vec2>& line) {
+    double best = 1e300;
+    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+        const Vec2 a = line[i], ab = line[i + 1] - line[i];
+        const double t = clampd((p - a).dot(ab) / ab.length_squared(), 0.0, 1.0);
+        best = std::min(best, p.distance_to(a + ab * t));
+    }
+    return best;
+}
+
+DrawList stroke(const std::vector<Vec2>& points, const StrokeStyle& style, double feather = 0.0,
+                std::vector<Color> colors = {Color{}}) {
+    DrawList list;
+    list.begin(DrawOp::POLYLINE);
+    Stroker::stroke(list, points, colors, style, feather);
+    list.end();
+    return list;
+}
+
+const std::vector<Vec2> ELBOW{{0, 0}, {100, 0}, {100, 100}};
+const double QUARTER_DISC = PI * 25.0 / 4.0;
+const double QUARTER_ARC_CUT = 0.25 * PI * 5.0 / 2.0;  // chord tolerance times a quarter circle's length
+
+struct AreaCase {
+    std::string name;
+    std::vector<Vec2> points;
+    StrokeStyle style;
+    double area;
+    double tolerance;  // px²: arcs are chords cutting at most a quarter pixel inside the curve
+};
+
+class StrokerArea : public ::testing::TestWithParam<AreaCase> {};
+
+TEST_P(StrokerArea, CoversTheStrokeWithoutOverlap) {
+    const AreaCase& c = GetParam();
+    EXPECT_NEAR(covered_area(stroke(c.points, c.style)), c.area, c.tolerance);
+}
+
+StrokeStyle style(LineJoint joint, LineCap cap = LineCap::BUTT, bool closed = false) {
+    StrokeStyle s;
+    s.width = 10.0;
+    s.joint = joint;
+    s.begin_cap = cap;
+    s.end_cap = cap;
+    s.closed = closed;
+    return s;
+}
+
+
+// Two 100 x 10 arms share a 5 x 5 inner square; the joint decides the outer corner.
+INSTANTIATE_TEST_SUITE_P(
+    Joints, StrokerArea,
+    ::testing::Values(
+        AreaCase{"Straight", {{0, 0}, {50, 0}, {100, 0}}, style(LineJoint::MITER), 1000.0, 1e-6},
+        AreaCase{"Miter", ELBOW, style(LineJoint::MITER), 2000.0, 1e-6},
+        AreaCase{"Bevel", ELBOW, style(LineJoint::BEVEL), 1987.5, 1e-6},
+        AreaCase{"Round", ELBOW, style(LineJoint::ROUND), 1975.0 + QUARTER_DISC, QUARTER_ARC_CUT},
+        AreaCase{"SquareCaps", ELBOW, style(LineJoint::MITER, LineCap::SQUARE), 2100.0, 1e-6},
+        AreaCase{"RoundCaps", ELBOW, style(LineJoint::MITER, LineCap::ROUND), 2000.0 + 4.0 * QUARTER_DISC, 4.0 * QUARTER_ARC_CUT},
+        AreaCase{"ClosedSquare", {{0, 0}, {100, 0}, {100, 100}, {0, 100}}, style(LineJoint::MITER, LineCap::BUTT, true),
+                 110.0 * 110.0 - 90.0 * 90.0, 1e-6}),
+    [](const auto& param_info) { return param_info.param.name; });
+
+TEST(Stroker, SharpMiterFallsBackToBevelWithinTheLimit) {
+    StrokeStyle s = style(LineJoint::MITER);
+    const std::vector<Vec2> hairpin{{0, 0}, {100, 0}, {0, 8}};
+    const DrawList list = stroke(hairpin, s);
+    for (const CanvasVertex& v : list.vertices()) {
+        if (v.x < 50.0F) continue;  // the far ends
+        EXPECT_LE(v.position().distance_to({100, 0}), s.miter_limit * 5.0 + 1e-9) << "a miter spike escaped";
+    }
+}
+
+TEST(Stroker, ColoursFollowThePointsAndWidthZeroIsAHairline) {
+    const std::vector<Color> colors{{1, 0, 0, 1}, {0, 0, 1, 1}};
+    StrokeStyle s;
+    s.width = 0.0;
+    const DrawList list = stroke({{0, 0}, {10, 0}}, s, 0.0, colors);
+    ASSERT_EQ(list.vertices().size(), 4u);
+    for (const CanvasVertex& v : list.vertices()) {
+        EXPECT_EQ(v.rgba, pack_rgba8(v.x < 5.0F ? colors[0] : colors[1]));
+        EXPECT_NEAR(std::abs(v.y), 0.5, 1e-6);
+    }
+    EXPECT_NEAR(covered_area(list), 10.0, 1e-9);
+}
+
+TEST(Stroker, FeatherAddsATransparentRimOutsideTheFullWidth) {
+    const double feather = 1.0;
+    const DrawList plain = stroke(ELBOW, style(LineJoint::ROUND, LineCap::BUTT));
+    const DrawList rimmed = stroke(ELBOW, style(LineJoint::ROUND, LineCap::BUTT), feather);
+    int faded = 0;
+    for (const CanvasVertex& v : rimmed.vertices()) {
+        if (v.color().a > 0.0) continue;
+        ++faded;
+        // Out from the centre line by the half width plus the rim (a little more at square corners).
+        const double d = distance_to_polyline(v.position(), ELBOW);
+        EXPECT_GE(d + 1e-6, 5.0) << "rim vertex inside the stroke at " << v.x << "," << v.y;
+        EXPECT_LE(d, 5.0 + feather * 1.5 + 1e-6);
+    }
+    EXPECT_GT(faded, 6);
+    EXPECT_EQ(rimmed.vertices().size() - plain.vertices().size(), static_cast<std::size_t>(faded));
+}
+
+}  // namespace
+}  // namespace zk
