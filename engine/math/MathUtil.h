@@ -18,6 +18,9 @@ constexpr double clampd(double v, double lo, double hi) { return v < lo ? lo : (
 inline double posmod(double a, double m) { return a - std::floor(a / m) * m; }
 inline double frac(double a) { return posmod(a, 1.0); }
 
+// The signed shortest turn from angle `from` to angle `to`, in [-PI, PI).
+inline double angle_difference(double from, double to) { return posmod(to - from + PI, TAU) - PI; }
+
 inline double smoothstep(double e0, double e1, double x) {
     const double u = clampd((x - e0) / (e1 - e0), 0.0, 1.0);
     return u * u * (3.0 - 2.0 * u);

@@ -4,6 +4,7 @@
 #include "engine/math/MathUtil.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace zk {
 namespace {
@@ -77,7 +78,8 @@ double VehicleStats::wheel_inertia() const { return 0.6 * wheel_mass * wheel_rad
 double VehicleStats::max_wheel_omega() const { return max_speed / wheel_radius; }
 
 std::vector<std::pair<std::string, double>> VehicleStats::ratings() const {
-    const auto bar = [](double v) { return clampd(v, 0.0, 1.0); };
+    // A record with zero mass would give NaN; an empty bar is the honest answer.
+    const auto bar = [](double v) { return std::isnan(v) ? 0.0 : clampd(v, 0.0, 1.0); };
     return {
         {"speed", bar(max_speed / 1600.0)},
         {"acceleration", bar((engine_torque / TORQUE_SCALE / chassis_mass) / 18000.0 * 0.7 +

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <map>
 #include <string>
 
@@ -55,6 +57,15 @@ TEST(VehicleStats, RatingsAreClampedToTheBar) {
     for (const auto& [key, value] : VehicleStats::from_data(heavy).ratings()) {
         EXPECT_GE(value, 0.0) << key;
         EXPECT_LE(value, 1.0) << key;
+    }
+}
+
+TEST(VehicleStats, MasslessRecordRatesEmptyNotNaN) {
+    VehicleData broken;
+    broken.weight = 0.0;
+    broken.torque = 0.0;
+    for (const auto& [key, value] : VehicleStats::from_data(broken).ratings()) {
+        EXPECT_FALSE(std::isnan(value)) << key;
     }
 }
 
