@@ -53,7 +53,7 @@ void load_folder(const std::string& folder, GameData::Catalogue<T>& out) {
     std::vector<std::string> names;
     Files::list_dir(folder, names);  // a missing folder lists nothing
     for (const std::string& name : names) {
-        if (!name.ends_with(".json")) continue;
+        if (!name.ends_with(GameData::RECORD_SUFFIX)) continue;
         auto record = std::make_shared<T>();
         // Names come sorted, so of two files with one id the later one wins.
         if (load_record(folder, name, *record)) out[record->id] = std::move(record);
@@ -64,10 +64,10 @@ Cache& loaded_cache() {
     Cache& c = cache();
     if (c.loaded) return c;
     const std::string root = c.root.empty() ? OS::resource_path("data") : c.root;
-    load_folder(Files::join(root, "vehicles"), c.vehicles);
-    load_folder(Files::join(root, "terrains"), c.terrains);
-    load_folder(Files::join(root, "tracks"), c.tracks);
-    load_folder(Files::join(root, "upgrades"), c.upgrades);
+    load_folder(Files::join(root, GameData::VEHICLE_FOLDER), c.vehicles);
+    load_folder(Files::join(root, GameData::TERRAIN_FOLDER), c.terrains);
+    load_folder(Files::join(root, GameData::TRACK_FOLDER), c.tracks);
+    load_folder(Files::join(root, GameData::UPGRADE_FOLDER), c.upgrades);
     // Set even when empty: an empty catalogue is not retried.
     c.loaded = true;
     Log::info(Log::fmt("Content: %d bikes, %d terrains, %d tracks, %d upgrades", static_cast<int>(c.vehicles.size()),

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zk {
@@ -18,6 +19,13 @@ class GameData {
 public:
     template <class T>
     using Catalogue = std::map<std::string, std::shared_ptr<const T>>;
+
+    // Folders under the content root, one record file per item ending in RECORD_SUFFIX.
+    static constexpr std::string_view VEHICLE_FOLDER = "vehicles";
+    static constexpr std::string_view TERRAIN_FOLDER = "terrains";
+    static constexpr std::string_view TRACK_FOLDER = "tracks";
+    static constexpr std::string_view UPGRADE_FOLDER = "upgrades";
+    static constexpr std::string_view RECORD_SUFFIX = ".json";
 
     static const Catalogue<VehicleData>& vehicles();
     static const Catalogue<TerrainData>& terrains();

@@ -8,6 +8,7 @@
 #include "engine/math/Color.h"
 #include "engine/os/JsonText.h"
 
+#include <concepts>
 #include <map>
 #include <string>
 #include <string_view>
@@ -27,6 +28,12 @@ struct AnyVisitor {
 template <class T>
 concept FieldRecord = requires(T& record, record_json_detail::AnyVisitor& v) { record.visit_fields(v); };
 
+// A record that refuses some values of its fields once they are all read, with the reason.
+template <class T>
+concept CheckedRecord = requires(const T& record, std::string& why) {
+    { record.check(why) } -> std::same_as<bool>;
+};
+
 class RecordJson {
 public:
     using OrderedJson = nlohmann::ordered_json;
@@ -40,8 +47,9 @@ public:
     // Splits a record file into its class name and its fields object; false with the reason.
     static bool parse_file(std::string_view text, std::string& class_name, Json& fields, std::string& error);
 
-    // Fields the object leaves out keep their value. A value of the wrong type, or a number that is
-    // not finite or does not fit the field, fails the whole read with the field's path in `error`.
+    // Fields the object leaves out keep their value. A value of the wrong type, a number that is
+    // not finite or does not fit the field, or a record its own check refuses fails the whole read
+    // with the field's path in `error`.
     template <FieldRecord T>
     static bool read_fields(const Json& fields, T& record, std::string& error);
 
@@ -78,6 +86,12 @@ private:
 
     // `why` is either a reason or, from a list or object, "[index]..." continuing the path.
     static std::string join_path(std::string_view name, const std::string& why);
+
+    template <FieldRecord T>
+    static bool check_record(const T& record, std::string& why) {
+        if constexpr (CheckedRecord<T>) return record.check(why);
+        return true;
+    }
 
     static bool read_value(const Json& j, std::string& out, std::string& why);
     static bool read_value(const Json& j, bool& out, std::string& why);
@@ -130,7 +144,7 @@ bool RecordJson::read_fields(const Json& fields, T& record, std::string& error) 
     Reader reader(fields);
     record.visit_fields(reader);
     error = reader.error();
-    return error.empty();
+    return error.empty() && check_record(record, error);
 }
 
 template <class T>
@@ -159,8 +173,9 @@ bool RecordJson::read_value(const Json& j, T& record, std::string& why) {
     }
     Reader reader(j);
     record.visit_fields(reader);
-    if (reader.error().empty()) return true;
-    why = "." + reader.error();
+    std::string error = reader.error();
+    if (error.empty() && check_record(record, error)) return true;
+    why = "." + error;
     return false;
 }
 

@@ -1,6 +1,8 @@
 // One piece of a track's course.
 #pragma once
 
+#include <string>
+
 namespace zk {
 
 struct TrackSegment {
@@ -18,6 +20,13 @@ struct TrackSegment {
     }
 
     bool operator==(const TrackSegment&) const = default;
+
+    // Content files are refused a piece that runs backwards: it would fold the ground over itself.
+    bool check(std::string& why) const {
+        if (length >= 0.0) return true;
+        why = "length: below 0";
+        return false;
+    }
 
     template <class V>
     void visit_fields(V& v) {

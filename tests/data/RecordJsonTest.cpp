@@ -158,6 +158,7 @@ TEST(RecordJson, AValueThatDoesNotFitFailsTheFileNamingTheField) {
         {track, R"({"tunnels": 5})", "tunnels: expected a list"},
         {track, R"({"segments": [{}, {"length": "long"}]})", "segments[1].length: expected a number"},
         {track, R"({"segments": [{"kind": 12}]})", "segments[0].kind: no segment kind 12"},
+        {track, R"({"segments": [{"length": 0}, {"length": -0.5}]})", "segments[1].length: below 0"},
         {track, R"({"zones": [[0, "dirt"]]})", "zones[0]: expected an object"},
         {upgrade, R"({"costs": [100, 1.5]})", "costs[1]: expected a whole number"},
         {upgrade, R"({"mods": {"max_speed": "fast"}})", "mods[max_speed]: expected a number"},
