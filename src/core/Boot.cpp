@@ -7,7 +7,6 @@
 #include "dev/DevCommands.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/SceneTree.h"
-#include "engine/os/OS.h"
 #include "save/SafeConvert.h"
 #include "save/SaveManager.h"
 
@@ -37,7 +36,7 @@ void Boot::ready() {
 }
 
 void Boot::_route() {
-    const bool debug = OS::is_debug_build();
+    const bool debug = _debug;
     if (debug && !_handle_dev_coins()) return;
 
     GameManager* game = GameManager::instance();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/Node.h"
+#include "engine/os/OS.h"
 
 namespace zk {
 
@@ -11,7 +12,8 @@ public:
     static constexpr const char* MAIN_MENU_SCENE = "scenes/main/MainMenu";
     static constexpr const char* SERVER_SCENE = "scenes/server/ServerMain";
 
-    Boot() : Node("Boot") {}
+    // debug: whether the developer switches count; a debug build unless a test says otherwise.
+    explicit Boot(bool debug = OS::is_debug_build()) : Node("Boot"), _debug(debug) {}
 
 protected:
     void ready() override;
@@ -21,6 +23,8 @@ private:
     // False when the program is to quit.
     bool _handle_dev_coins();
     void _start_dev_race();
+
+    bool _debug;
 };
 
 }  // namespace zk
