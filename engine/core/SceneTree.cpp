@@ -34,6 +34,9 @@ void SceneTree::change_scene(std::unique_ptr<Node> scene) {
 
 void SceneTree::physics_step(double delta) {
     _walk(_physics_list, &Node::physics_process, delta);
+    if (_physics_stepper && !_paused) {
+        _physics_stepper->step(delta);
+    }
 }
 
 void SceneTree::process_step(double delta, double real_delta) {

@@ -11,9 +11,18 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zk {
+
+// Work a tree owns and runs after each of its physics walks while it is not paused. The 2D
+// physics world (engine/physics) claims this slot on first use.
+class PhysicsStepper {
+public:
+    virtual ~PhysicsStepper() = default;
+    virtual void step(double delta) = 0;
+};
 
 class SceneTree {
 public:
@@ -33,8 +42,11 @@ public:
     void set_paused(bool paused) { _paused = paused; }
     bool is_paused() const { return _paused; }
 
-    // Walks physics_process over the nodes that can process: parent first, children in order.
+    // Walks physics_process over the nodes that can process: parent first, children in order;
+    // then, unless paused, runs the physics stepper.
     void physics_step(double delta);
+    PhysicsStepper* physics_stepper() const { return _physics_stepper.get(); }
+    void set_physics_stepper(std::unique_ptr<PhysicsStepper> stepper) { _physics_stepper = std::move(stepper); }
     // One frame, in this order: next_frame calls, the process walk, timers, tweens, deferred
     // calls, queued frees, the scene change. delta is scaled game time; real_delta feeds the
     // timers and tweens that ignore time scale.
@@ -78,6 +90,8 @@ private:
     void _apply_scene_change();
     void _free(Node& node);
 
+    // Declared before the root so that it outlives every node, which may still reach it leaving.
+    std::unique_ptr<PhysicsStepper> _physics_stepper;
     std::unique_ptr<Node> _root;
     NodeRef<Node> _current_scene;
     std::optional<std::unique_ptr<Node>> _pending_scene;

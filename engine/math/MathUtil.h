@@ -14,6 +14,11 @@ constexpr T lerp(T a, T b, double t) { return a + (b - a) * t; }
 
 constexpr double clampd(double v, double lo, double hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
+// from stepped toward to by at most max_delta (>= 0), never past it.
+constexpr double move_toward(double from, double to, double max_delta) {
+    return from + clampd(to - from, -max_delta, max_delta);
+}
+
 // a − floor(a / m)·m: always in [0, m) for m > 0.
 inline double posmod(double a, double m) { return a - std::floor(a / m) * m; }
 inline double frac(double a) { return posmod(a, 1.0); }
