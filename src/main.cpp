@@ -1,26 +1,51 @@
-// Start-up stand-in until the game's own boot sequence lands: opens the window (or runs
-// headless), logs the start line and runs an empty scene tree until the window is closed.
+// Program entry: the game, or with --server the dedicated server (no window, no GL).
+#include "core/Boot.h"
+#include "core/GameScenes.h"
 #include "core/Log.h"
 #include "engine/app/App.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/SceneTree.h"
 #include "engine/os/OS.h"
+#include "engine/render/Renderer.h"
+#include "save/SaveManager.h"
+
+#include <memory>
 
 int main(int argc, char** argv) {
-    zk::OS::set_cmdline(argc, argv);
-    zk::App app;
-    zk::AppConfig config;
+    using namespace zk;
+    OS::set_cmdline(argc, argv);
+    const bool server = OS::has_user_arg("--server") || OS::has_feature("dedicated_server");
+    if (server) OS::set_feature("dedicated_server", true);
+
+    App app;
+    AppConfig config;
     config.title = "ZovaKrant";
+    config.headless = server;
     if (!app.init(config)) {
-        zk::Log::error("Could not start the application shell");
+        Log::error("Could not start the application shell");
         return 1;
     }
-    zk::Log::info(zk::Log::fmt("ZovaKrant starting on %s (%s)", zk::OS::name().c_str(),
-                               app.has_window() ? "window" : "headless"));
-    zk::SceneTree tree;
-    zk::MainLoop loop(tree);
-    const int code = app.run(tree, loop);
+
+    int code = 0;
+    {
+        SceneTree tree;
+        MainLoop loop(tree);
+        std::unique_ptr<Renderer> renderer;
+        if (!server) renderer = Renderer::attach(app, tree);
+
+        GameScenes::register_all();
+        GameScenes::add_singletons(tree);
+        SaveManager* save = SaveManager::instance();
+        app.app_paused.connect([save] { save->save_if_dirty(); });
+        app.close_requested.connect([save, &tree] {
+            save->save_if_dirty();
+            tree.quit();
+        });
+        tree.change_scene(std::make_unique<Boot>());
+        code = app.run(tree, loop);
+        save->save_if_dirty();
+    }
     app.shutdown();
-    zk::Log::shutdown();
+    Log::shutdown();
     return code;
 }

@@ -1,0 +1,18 @@
+// Registers every scene of the game with the scene loader, by path, and builds the global
+// singletons under the tree's root in their start order.
+#pragma once
+
+namespace zk {
+
+class SceneTree;
+
+class GameScenes {
+public:
+    GameScenes() = delete;
+
+    static void register_all();
+    // GameManager starts before AudioManager, which reads whether this is the server.
+    static void add_singletons(SceneTree& tree);
+};
+
+}  // namespace zk
