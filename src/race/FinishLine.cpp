@@ -98,7 +98,7 @@ int FinishLine::start_lamps_lit(double clock) {
 }
 
 bool FinishLine::_claim(Chassis& chassis) {
-    if (_is_start || (_referee && !_referee(chassis))) {
+    if (_referee && !_referee(chassis)) {
         return false;
     }
     _burst = 0.0;

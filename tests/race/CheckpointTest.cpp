@@ -1,5 +1,4 @@
 #include "TrackObjectsFixture.h"
-#include "engine/physics/OnScreenNotifier2D.h"
 #include "race/Checkpoint.h"
 #include "race/FinishLine.h"
 #include "race/RaceManager.h"
@@ -115,7 +114,16 @@ TEST_F(CheckpointTest, AnimatesOnlyOnScreenAndDetectsEitherWay) {
     step(5);
     EXPECT_FALSE(g->is_animating());
     EXPECT_EQ(g->clock(), stopped);
-    OnScreenNotifier2D::clear_visible_world_rect();
+}
+
+TEST_F(CheckpointTest, ShowsItsNumberUntilPassedThenSaysSo) {
+    if (!TrackTrigger::heading_font()) GTEST_SKIP() << "no font installed";
+    race->begin(true);
+    Checkpoint* g = gate(1, 400);
+    race->last_checkpoint = 0;
+    EXPECT_EQ(drawn_texts(*g), (std::vector<std::string>{"2", "CHECKPOINT", "KEEP GOING"}));
+    move(*chassis, {400, -40});
+    EXPECT_EQ(drawn_texts(*g), (std::vector<std::string>{"PASSED", "GOOD JOB!"}));
 }
 
 }  // namespace

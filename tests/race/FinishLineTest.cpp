@@ -1,10 +1,6 @@
 #include "TrackObjectsFixture.h"
-#include "engine/physics/OnScreenNotifier2D.h"
-#include "engine/render/RecordingBackend.h"
-#include "engine/render/Renderer.h"
 #include "race/FinishLine.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,17 +15,6 @@ protected:
         g->crossed.connect([this](Chassis*) { ++crossings; });
         return g;
     }
-    // The texts the gate drew at its last redraw.
-    std::vector<std::string> texts(const FinishLine& g) {
-        Renderer renderer(std::make_unique<RecordingBackend>());
-        renderer.draw(*tree.root(), {1280, 720});
-        std::vector<std::string> out;
-        for (const DrawCommand& command : g.draw_list().commands()) {
-            if (command.op == DrawOp::TEXT) out.push_back(command.text);
-        }
-        return out;
-    }
-
     int crossings = 0;
 };
 
@@ -47,9 +32,9 @@ TEST_F(FinishLineTest, AStartOrLapGateNeverReports) {
 TEST_F(FinishLineTest, ALapGateDrawsItsLabelInsteadOfStart) {
     if (!TrackTrigger::heading_font()) GTEST_SKIP() << "no font installed";
     FinishLine* lap = gate(true);
-    EXPECT_EQ(texts(*lap), std::vector<std::string>{"START"});
+    EXPECT_EQ(drawn_texts(*lap), std::vector<std::string>{"START"});
     lap->set_label("LAP " + std::to_string(3));
-    EXPECT_EQ(texts(*lap), std::vector<std::string>{"LAP 3"});
+    EXPECT_EQ(drawn_texts(*lap), std::vector<std::string>{"LAP 3"});
 }
 
 TEST_F(FinishLineTest, ASecondCrossingNeitherReportsNorRestartsTheConfetti) {
@@ -67,7 +52,6 @@ TEST_F(FinishLineTest, ASecondCrossingNeitherReportsNorRestartsTheConfetti) {
     EXPECT_GT(finish->burst_clock(), burst);
     finish->reset();
     EXPECT_EQ(finish->burst_clock(), -1.0) << "reset brings the ribbon back";
-    OnScreenNotifier2D::clear_visible_world_rect();
 }
 
 TEST_F(FinishLineTest, ARefusedFinishCountsOnceTheRaceAccepts) {

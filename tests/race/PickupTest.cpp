@@ -1,5 +1,4 @@
 #include "TrackObjectsFixture.h"
-#include "engine/os/OS.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Particles2D.h"
 #include "race/CoinPickup.h"
@@ -70,7 +69,6 @@ TEST_F(PickupTest, AHeadlessRunReportsWithoutEffects) {
     OS::set_headless(true);
     pickup<CoinPickup>(0);
     move(*chassis, {400, -40});
-    OS::set_headless(false);
     EXPECT_EQ(log, std::vector<int>{0});
     EXPECT_EQ(count_children<Particles2D>() + count_children<PickupPopup>(), 0);
 }

@@ -3,7 +3,11 @@
 #pragma once
 
 #include "engine/core/SceneTree.h"
+#include "engine/os/OS.h"
+#include "engine/physics/OnScreenNotifier2D.h"
 #include "engine/physics/PhysicsWorld2D.h"
+#include "engine/render/RecordingBackend.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Node2D.h"
 #include "vehicles/Chassis.h"
 #include "vehicles/PhysLayers.h"
@@ -11,6 +15,10 @@
 #include "vehicles/Wheel.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace zk::test {
 
@@ -29,6 +37,11 @@ protected:
         wheel->set_position(AWAY);
         step();
     }
+    // The screen and the display are process-wide: leave them as found.
+    ~TrackObjectsTest() override {
+        OnScreenNotifier2D::clear_visible_world_rect();
+        OS::set_headless(false);
+    }
 
     template <class T>
     T* add(const char* name) {
@@ -44,6 +57,17 @@ protected:
     void move(KinematicBody2D& body, Vec2 at) {
         body.set_position(at);
         step();
+    }
+
+    // The texts an item drew, after drawing the whole tree once.
+    std::vector<std::string> drawn_texts(const CanvasItem& item) {
+        Renderer renderer(std::make_unique<RecordingBackend>());
+        renderer.draw(*tree.root(), {1280, 720});
+        std::vector<std::string> out;
+        for (const DrawCommand& command : item.draw_list().commands()) {
+            if (command.op == DrawOp::TEXT) out.push_back(command.text);
+        }
+        return out;
     }
 
     SceneTree tree;
