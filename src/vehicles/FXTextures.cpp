@@ -59,7 +59,7 @@ Image make_splat(std::string_view kind, const std::string& key) {
         drop.size = draws.range(0.025, 0.045);
         drop.centre = {0.5 + std::cos(a) * rx, 0.5 + std::sin(a) * ry};
     }
-    const double shine = mud ? 0.18 : 0.35;
+    const double shine = kind == "blood" ? 0.35 : 0.18;
 
     Image image(N, N);
     for (int y = 0; y < N; ++y) {

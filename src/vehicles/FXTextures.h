@@ -26,8 +26,8 @@ public:
 
     FXTextures() = delete;
 
-    // kind "mud" or "blood" (anything else is shaded like blood). Variants are taken modulo
-    // their count, negative ones too, so any integer picks a valid image.
+    // kind "mud" or "blood"; any other kind gets blood's colour with mud's softer highlight.
+    // Variants are taken modulo their count, negative ones too, so any integer picks a valid image.
     static std::shared_ptr<const Texture> splat(std::string_view kind, int variant);
     static std::shared_ptr<const Texture> rock(int variant, const Color& tint = DEFAULT_ROCK_TINT);
     static std::shared_ptr<const Texture> clod(int variant, const Color& tint);

@@ -54,6 +54,7 @@ const Kind KINDS[] = {
 
 class EachTrackObject : public TrackObjectsTest, public ::testing::WithParamInterface<Kind> {};
 
+// Nothing is on screen here: detection must not depend on it.
 TEST_P(EachTrackObject, FiresOncePerRaceForTheChassisOnlyUntilReset) {
     int reports = 0;
     TrackTrigger* object = GetParam().build(*track, reports);
