@@ -17,7 +17,10 @@ Control* ScrollArea::_content() const {
     return list.empty() ? nullptr : list.front();
 }
 
-double ScrollArea::max_scroll() const { return std::max(_content_height - size().y, 0.0); }
+double ScrollArea::max_scroll() const {
+    const double height = size().y;  // settles the layout, which sets the content's height
+    return std::max(_content_height - height, 0.0);
+}
 
 bool ScrollArea::_shows_bar() const { return max_scroll() > 0.0; }
 

@@ -22,17 +22,11 @@ const std::vector<Vec2>& rounded_outline(const Rect2& r, double radius) {
     }
     const Vec2 centres[] = {{p.x + radius, p.y + radius}, {e.x - radius, p.y + radius},
                             {e.x - radius, e.y - radius}, {p.x + radius, e.y - radius}};
-    // Arcs of a fully rounded side meet: their shared point is kept once, as the triangulator needs.
-    constexpr double SAME_POINT = 1e-9;
-    const auto add = [](Vec2 q) {
-        if (points.empty() || (q - points.back()).length_squared() > SAME_POINT) points.push_back(q);
-    };
     const int n = std::max(2, Stroker::arc_segments(radius, PI * 0.5));
     for (int corner = 0; corner < 4; ++corner) {
         const double start = PI + corner * PI * 0.5;
-        for (int i = 0; i <= n; ++i) add(centres[corner] + Vec2::from_angle(start + PI * 0.5 * i / n) * radius);
+        for (int i = 0; i <= n; ++i) points.push_back(centres[corner] + Vec2::from_angle(start + PI * 0.5 * i / n) * radius);
     }
-    if (points.size() > 1 && (points.front() - points.back()).length_squared() <= SAME_POINT) points.pop_back();
     return points;
 }
 

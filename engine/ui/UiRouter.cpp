@@ -240,9 +240,7 @@ bool UiRouter::_route_pointer(const InputEvent& event) {
     Control* hit = _control_at(event.position);
     Control* captured = _capture.get();
     Control* target = captured != nullptr && !wheel ? captured : hit;
-    if (event.type == InputEvent::Type::MOUSE_MOTION) {
-        _set_hover(captured == nullptr || captured == hit ? hit : nullptr);
-    }
+    _set_hover(captured == nullptr || captured == hit ? hit : nullptr);
     if (button && event.pressed) {
         if (_buttons_down == 0) _capture = target;
         _buttons_down |= button_bit(event.mouse_button);
