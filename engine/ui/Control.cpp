@@ -79,28 +79,22 @@ Control::Control(std::string name) : CanvasItem(std::move(name)) {
 Control::~Control() = default;
 
 void Control::set_anchor(Side side, double value) {
-    _anchors[static_cast<int>(side)] = value;
+    _anchors[static_cast<std::size_t>(side)] = value;
     queue_layout();
 }
 
 void Control::set_anchors(double left, double top, double right, double bottom) {
-    _anchors[0] = left;
-    _anchors[1] = top;
-    _anchors[2] = right;
-    _anchors[3] = bottom;
+    _anchors = {left, top, right, bottom};
     queue_layout();
 }
 
 void Control::set_offset(Side side, double value) {
-    _offsets[static_cast<int>(side)] = value;
+    _offsets[static_cast<std::size_t>(side)] = value;
     queue_layout();
 }
 
 void Control::set_offsets(double left, double top, double right, double bottom) {
-    _offsets[0] = left;
-    _offsets[1] = top;
-    _offsets[2] = right;
-    _offsets[3] = bottom;
+    _offsets = {left, top, right, bottom};
     queue_layout();
 }
 

@@ -14,6 +14,7 @@
 #include "engine/scene/CanvasItem.h"
 #include "engine/ui/GuiEvent.h"
 
+#include <array>
 #include <memory>
 
 namespace zk {
@@ -54,10 +55,10 @@ public:
 
     // Anchors are fractions of the parent's size (0 = its left or top, 1 = its right or
     // bottom); offsets are pixels added to them. Children of containers ignore both.
-    double anchor(Side side) const { return _anchors[static_cast<int>(side)]; }
+    double anchor(Side side) const { return _anchors[static_cast<std::size_t>(side)]; }
     void set_anchor(Side side, double value);
     void set_anchors(double left, double top, double right, double bottom);
-    double offset(Side side) const { return _offsets[static_cast<int>(side)]; }
+    double offset(Side side) const { return _offsets[static_cast<std::size_t>(side)]; }
     void set_offset(Side side, double value);
     void set_offsets(double left, double top, double right, double bottom);
     // Anchors of the preset, offsets that keep the current size (a wide axis fills, less the
@@ -162,8 +163,8 @@ private:
     void _apply_rect(const Rect2& rect);
     void _on_visibility_changed();
 
-    double _anchors[4] = {0.0, 0.0, 0.0, 0.0};
-    double _offsets[4] = {0.0, 0.0, 0.0, 0.0};
+    std::array<double, 4> _anchors{};  // by Side
+    std::array<double, 4> _offsets{};
     Grow _grow[2] = {Grow::END, Grow::END};
     unsigned _size_flags[2] = {SIZE_FILL, SIZE_FILL};
     Rect2 _rect;

@@ -14,48 +14,16 @@ constexpr double MIN_TRACK_RADII = 4.0;
 
 }  // namespace
 
-HSlider::HSlider(std::string name) : Control(std::move(name)) {
+HSlider::HSlider(std::string name) : Range(std::move(name)) {
     set_focus_mode(FocusMode::ALL);
     for (Signal<>* s : {&mouse_entered, &mouse_exited, &focus_entered, &focus_exited}) s->connect([this] { queue_redraw(); });
 }
-
-void HSlider::set_range(double min, double max) {
-    _min = min;
-    _max = std::max(max, min);
-    set_value_no_signal(_value);
-}
-
-void HSlider::set_step(double step) {
-    _step = std::max(step, 0.0);
-    set_value_no_signal(_value);
-}
-
-double HSlider::_snapped(double value) const {
-    if (!is_finite(value)) return _value;
-    if (_step > 0.0) value = _min + std::round((value - _min) / _step) * _step;
-    return clampd(value, _min, _max);
-}
-
-void HSlider::set_value(double value) {
-    const double v = _snapped(value);
-    if (v == _value) return;
-    _value = v;
-    queue_redraw();
-    value_changed.emit(v);
-}
-
-void HSlider::set_value_no_signal(double value) {
-    _value = _snapped(value);
-    queue_redraw();
-}
-
-double HSlider::ratio() const { return _max > _min ? (_value - _min) / (_max - _min) : 0.0; }
 
 double HSlider::_value_at(double x) const {
     const double r = theme().slider.grabber_radius;
     const double track = size().x - 2.0 * r;
     const double t = track > 0.0 ? clampd((x - r) / track, 0.0, 1.0) : 0.0;
-    return _min + (_max - _min) * t;
+    return min_value() + (max_value() - min_value()) * t;
 }
 
 bool HSlider::_highlighted() const { return _dragging || has_focus() || is_hovered(); }
@@ -79,8 +47,8 @@ bool HSlider::gui_input(const GuiEvent& e) {
     }
     const bool left = e.is_action_press(UiAction::LEFT);
     if (left || e.is_action_press(UiAction::RIGHT)) {
-        const double stride = _step > 0.0 ? _step : (_max - _min) * KEY_FRACTION;
-        set_value(_value + (left ? -stride : stride));
+        const double stride = step() > 0.0 ? step() : (max_value() - min_value()) * KEY_FRACTION;
+        set_value(value() + (left ? -stride : stride));
         return true;
     }
     return false;

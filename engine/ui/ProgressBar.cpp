@@ -1,27 +1,10 @@
 #include "engine/ui/ProgressBar.h"
 
-#include "engine/math/MathUtil.h"
 #include "engine/ui/Theme.h"
-
-#include <algorithm>
 
 namespace zk {
 
-ProgressBar::ProgressBar(std::string name) : Control(std::move(name)) { set_mouse_filter(MouseFilter::IGNORE); }
-
-void ProgressBar::set_range(double min, double max) {
-    _min = min;
-    _max = std::max(max, min);
-    set_value(_value);
-}
-
-void ProgressBar::set_value(double value) {
-    if (!is_finite(value)) return;
-    _value = clampd(value, _min, _max);
-    queue_redraw();
-}
-
-double ProgressBar::ratio() const { return _max > _min ? (_value - _min) / (_max - _min) : 0.0; }
+ProgressBar::ProgressBar(std::string name) : Range(std::move(name)) { set_mouse_filter(MouseFilter::IGNORE); }
 
 Vec2 ProgressBar::content_minimum_size() const { return theme().progress.background.minimum_size(); }
 

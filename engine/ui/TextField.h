@@ -19,7 +19,8 @@ public:
     explicit TextField(std::string name = "TextField");
 
     const std::string& text() const { return _text; }
-    // Cut to the maximum length; the caret goes to the end and the selection is dropped.
+    // Cut to the maximum length; the caret goes to the end and the selection is dropped. Only
+    // edits by the user emit text_changed.
     void set_text(std::string_view text);
     const std::string& placeholder() const { return _placeholder; }
     void set_placeholder(std::string text);

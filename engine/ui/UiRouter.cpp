@@ -160,7 +160,10 @@ bool UiRouter::route(const InputEvent& event) {
 }
 
 void UiRouter::set_focus(Control* control) {
-    if (control != nullptr && (control->tree() != &_tree || control->focus_mode() == Control::FocusMode::NONE)) return;
+    if (control != nullptr && (control->tree() != &_tree || control->focus_mode() == Control::FocusMode::NONE ||
+                               !control->is_visible_in_tree())) {
+        return;
+    }
     Control* old = _focus.get();
     if (control == old) return;
     _focus = control;
@@ -200,12 +203,11 @@ void UiRouter::_drop_stale_targets() {
 }
 
 Control* UiRouter::_control_at(Vec2 window_position) {
-    std::vector<NodeRef<Control>> roots;
-    for (const NodeRef<Control>& r : _roots) {
-        if (r && r->is_visible_in_tree()) roots.push_back(r);
-    }
+    // Top controls in tree order, each with its subtree in tree order after it.
     std::vector<std::pair<std::vector<std::size_t>, Control*>> ordered;
-    for (const NodeRef<Control>& r : roots) ordered.emplace_back(tree_path(*r.get()), r.get());
+    for (const NodeRef<Control>& r : _roots) {
+        if (Control* root = r.get(); root != nullptr && root->is_visible_in_tree()) ordered.emplace_back(tree_path(*root), root);
+    }
     std::sort(ordered.begin(), ordered.end());
     std::vector<Candidate> candidates;
     for (std::size_t i = 0; i < ordered.size(); ++i) {

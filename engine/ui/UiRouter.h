@@ -71,7 +71,7 @@ public:
     Connection on_unhandled_input(const Node* owner, Handler handler);
 
     Control* focus_owner() const { return _focus.get(); }
-    // The control must be in this tree and take focus; null releases the focus.
+    // The control must be in this tree, visible and take focus; null releases the focus.
     void set_focus(Control* control);
     void release_focus() { set_focus(nullptr); }
     Control* hovered() const { return _hover.get(); }
