@@ -107,7 +107,7 @@ Vec2 Button::text_size() const {
     const Theme& t = theme();
     if (!t.font || _text.empty()) return {};
     const int px = button_font_size(t);
-    const auto lines = TextLayout::lines(*t.font, _text, px);
+    const auto& lines = TextLayout::lines(*t.font, _text, px);
     return {TextLayout::widest(*t.font, lines, px), t.font->line_height(px) * static_cast<double>(lines.size())};
 }
 
@@ -142,7 +142,7 @@ void Button::draw_text(const Rect2& rect, const Color& color, HorizontalAlignmen
     if (!t.font || _text.empty()) return;
     const Font& font = *t.font;
     const int px = button_font_size(t);
-    const auto lines = TextLayout::lines(font, _text, px);
+    const auto& lines = TextLayout::lines(font, _text, px);
     const double line = font.line_height(px);
     const double top = rect.position.y + (rect.size.y - line * static_cast<double>(lines.size())) * 0.5;
     TextStyle style;

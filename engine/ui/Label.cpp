@@ -14,8 +14,10 @@ Label::Label(std::string text, std::string name) : Control(std::move(name)), _te
 
 void Label::set_text(std::string text) {
     if (text == _text) return;
+    // A counter that changes every frame mostly keeps its size: then only the drawing changes.
+    const Vec2 before = content_minimum_size();
     _text = std::move(text);
-    queue_layout();
+    if (content_minimum_size() != before) queue_layout();
     queue_redraw();
 }
 
@@ -69,7 +71,7 @@ Vec2 Label::content_minimum_size() const {
     if (f == nullptr || _text.empty()) return {};
     const int px = font_size();
     // While wrapping, the width is the parent's to give; the lines follow from it.
-    const auto lines = TextLayout::lines(*f, _text, px, _wrap ? size().x : 0.0);
+    const auto& lines = TextLayout::lines(*f, _text, px, _wrap ? size().x : 0.0);
     const double width = _wrap ? 0.0 : TextLayout::widest(*f, lines, px);
     return {width, f->line_height(px) * static_cast<double>(lines.size())};
 }
@@ -79,7 +81,7 @@ void Label::draw() {
     if (f == nullptr || _text.empty()) return;
     const int px = font_size();
     const Vec2 box = size();
-    const auto lines = TextLayout::lines(*f, _text, px, _wrap ? box.x : 0.0);
+    const auto& lines = TextLayout::lines(*f, _text, px, _wrap ? box.x : 0.0);
     const double line = f->line_height(px);
     const double block = line * static_cast<double>(lines.size());
     double top = 0.0;

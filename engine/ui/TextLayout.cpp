@@ -31,8 +31,11 @@ void wrap_paragraph(const Font& font, std::string_view paragraph, int size, doub
 
 }  // namespace
 
-std::vector<std::string_view> TextLayout::lines(const Font& font, std::string_view text, int size, double wrap_width) {
-    std::vector<std::string_view> out;
+const std::vector<std::string_view>& TextLayout::lines(const Font& font, std::string_view text, int size,
+                                                       double wrap_width) {
+    // Reused, so a label that changes its text every frame allocates nothing.
+    thread_local std::vector<std::string_view> out;
+    out.clear();
     std::size_t start = 0;
     while (true) {
         const std::size_t brk = text.find('\n', start);

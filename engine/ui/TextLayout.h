@@ -14,8 +14,10 @@ class TextLayout {
 public:
     TextLayout() = delete;
 
-    // The lines view into text. A wrap width of 0 or less wraps nothing.
-    static std::vector<std::string_view> lines(const Font& font, std::string_view text, int size, double wrap_width = 0.0);
+    // The lines view into text; the list is valid until the next call. A wrap width of 0 or
+    // less wraps nothing.
+    static const std::vector<std::string_view>& lines(const Font& font, std::string_view text, int size,
+                                                      double wrap_width = 0.0);
     static double widest(const Font& font, const std::vector<std::string_view>& lines, int size);
 };
 

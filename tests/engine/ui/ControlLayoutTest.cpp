@@ -168,6 +168,16 @@ TEST_F(ControlLayoutTest, AWrappingLabelIsAsTallAsItsLinesAtTheWidthItGets) {
     EXPECT_EQ(status->size().y, line);
 }
 
+TEST_F(ControlLayoutTest, ALabelWhoseTextChangesWidthMovesItsNeighbours) {
+    auto* row = tree.root()->make_child<HBoxContainer>();
+    auto* coins = row->make_child<Label>("8");
+    auto* icon = block(row, {28, 28});
+    const double start = icon->position().x;
+    coins->set_text("1250");
+    EXPECT_GT(icon->position().x, start);
+    EXPECT_EQ(icon->position().x, coins->size().x + BoxContainer::DEFAULT_SEPARATION);
+}
+
 TEST_F(ControlLayoutTest, ResizedIsEmittedOnceTheLayoutHasSettled) {
     auto* column = tree.root()->make_child<VBoxContainer>();
     auto* child = block(column, {50, 50});
