@@ -32,6 +32,17 @@ std::string encode(const std::u32string& chars) {
     return out;
 }
 
+// The longest start of text that fits in width.
+std::string_view fitting_start(const Font& font, std::string_view text, int size, double width) {
+    std::size_t fits = 0;
+    for (std::size_t pos = 0; pos < text.size();) {
+        next_code_point(text, pos);
+        if (font.string_width(text.substr(0, pos), size) > width) break;
+        fits = pos;
+    }
+    return text.substr(0, fits);
+}
+
 // Keys that still move the focus or leave the screen while a field has it.
 bool passes_through(Key key) {
     return key == Key::TAB || key == Key::UP || key == Key::DOWN || key == Key::ESCAPE || key == Key::BACK;
@@ -267,7 +278,8 @@ void TextField::draw() {
         TextStyle placeholder;
         placeholder.align = _align;
         placeholder.width = inner.size.x;
-        draw_string(font, {inner.position.x, baseline}, _placeholder, px, ft.placeholder_color, placeholder);
+        draw_string(font, {inner.position.x, baseline}, fitting_start(font, _placeholder, px, inner.size.x), px,
+                    ft.placeholder_color, placeholder);
     } else {
         if (focused && has_selection()) {
             const double x0 = clamp_x(left + _prefix_width(font, selection_start()));
