@@ -149,7 +149,8 @@ void Button::draw_text(const Rect2& rect, const Color& color, HorizontalAlignmen
     style.align = align;
     style.width = rect.size.x;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        draw_string(font, {rect.position.x, top + line * static_cast<double>(i) + font.ascent(px)}, lines[i], px, color, style);
+        const double baseline = top + line * static_cast<double>(i) + font.ascent(px);
+        draw_string(font, {rect.position.x, baseline}, lines[i], px, color, style);
     }
 }
 

@@ -306,8 +306,9 @@ bool Control::_update_minimums() {
 }
 
 Rect2 Control::_anchored_rect(Vec2 area) const {
-    const auto [x, w] = grow_to(_anchors[0] * area.x + _offsets[0], _anchors[2] * area.x + _offsets[2], _minimum.x, _grow[0]);
-    const auto [y, h] = grow_to(_anchors[1] * area.y + _offsets[1], _anchors[3] * area.y + _offsets[3], _minimum.y, _grow[1]);
+    const auto edge = [&](int side, double length) { return _anchors[side] * length + _offsets[side]; };
+    const auto [x, w] = grow_to(edge(0, area.x), edge(2, area.x), _minimum.x, _grow[0]);
+    const auto [y, h] = grow_to(edge(1, area.y), edge(3, area.y), _minimum.y, _grow[1]);
     return {x, y, w, h};
 }
 

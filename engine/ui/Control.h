@@ -118,8 +118,8 @@ public:
     bool clips_contents() const { return _clip_contents; }
     void set_clip_contents(bool clip);
 
-    // Null until set; theme() resolves through the Control parents to the default.
-    const std::shared_ptr<const Theme>& own_theme() const { return _theme; }
+    // Applies to this control and the Controls below it; theme() is the nearest one set
+    // through the Control parents, else the default.
     void set_theme(std::shared_ptr<const Theme> theme);
     const Theme& theme() const;
 

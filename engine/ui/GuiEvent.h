@@ -21,7 +21,6 @@ struct GuiEvent {
     bool is_left_press() const { return is_mouse_button(MouseButton::LEFT) && event.pressed; }
     bool is_left_release() const { return is_mouse_button(MouseButton::LEFT) && !event.pressed; }
     bool is_motion() const { return event.type == InputEvent::Type::MOUSE_MOTION; }
-    bool is_key_press(Key key) const { return event.type == InputEvent::Type::KEY && event.pressed && event.key == key; }
 };
 
 }  // namespace zk

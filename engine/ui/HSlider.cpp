@@ -16,7 +16,9 @@ constexpr double MIN_TRACK_RADII = 4.0;
 
 HSlider::HSlider(std::string name) : Range(std::move(name)) {
     set_focus_mode(FocusMode::ALL);
-    for (Signal<>* s : {&mouse_entered, &mouse_exited, &focus_entered, &focus_exited}) s->connect([this] { queue_redraw(); });
+    for (Signal<>* s : {&mouse_entered, &mouse_exited, &focus_entered, &focus_exited}) {
+        s->connect([this] { queue_redraw(); });
+    }
 }
 
 double HSlider::_value_at(double x) const {

@@ -292,7 +292,8 @@ void TextField::draw() {
         while (first < length() && left + _prefix_width(font, first) < inner.position.x - SLACK) ++first;
         int last = length();
         while (last > first && left + _prefix_width(font, last) > inner.end().x + SLACK) --last;
-        const std::string visible = encode(_chars.substr(static_cast<std::size_t>(first), static_cast<std::size_t>(last - first)));
+        const std::string visible =
+            encode(_chars.substr(static_cast<std::size_t>(first), static_cast<std::size_t>(last - first)));
         draw_string(font, {left + _prefix_width(font, first), baseline}, visible, px, ft.font_color);
     }
     if (focused) {

@@ -39,7 +39,8 @@ const std::vector<std::string_view>& TextLayout::lines(const Font& font, std::st
     std::size_t start = 0;
     while (true) {
         const std::size_t brk = text.find('\n', start);
-        const std::string_view paragraph = text.substr(start, brk == std::string_view::npos ? std::string_view::npos : brk - start);
+        const std::size_t length = brk == std::string_view::npos ? std::string_view::npos : brk - start;
+        const std::string_view paragraph = text.substr(start, length);
         if (wrap_width > 0.0) {
             wrap_paragraph(font, paragraph, size, wrap_width, out);
         } else {

@@ -13,8 +13,9 @@ struct Named {
 };
 
 constexpr Named ACTIONS[] = {
-    {UiActions::ACCEPT, UiAction::ACCEPT}, {UiActions::UP, UiAction::UP},       {UiActions::DOWN, UiAction::DOWN},
-    {UiActions::LEFT, UiAction::LEFT},     {UiActions::RIGHT, UiAction::RIGHT}, {UiActions::FOCUS_NEXT, UiAction::FOCUS_NEXT},
+    {UiActions::ACCEPT, UiAction::ACCEPT}, {UiActions::UP, UiAction::UP},
+    {UiActions::DOWN, UiAction::DOWN},     {UiActions::LEFT, UiAction::LEFT},
+    {UiActions::RIGHT, UiAction::RIGHT},   {UiActions::FOCUS_NEXT, UiAction::FOCUS_NEXT},
 };
 
 struct AxisDefault {

@@ -206,7 +206,8 @@ Control* UiRouter::_control_at(Vec2 window_position) {
     // Top controls in tree order, each with its subtree in tree order after it.
     std::vector<std::pair<std::vector<std::size_t>, Control*>> ordered;
     for (const NodeRef<Control>& r : _roots) {
-        if (Control* root = r.get(); root != nullptr && root->is_visible_in_tree()) ordered.emplace_back(tree_path(*root), root);
+        Control* root = r.get();
+        if (root != nullptr && root->is_visible_in_tree()) ordered.emplace_back(tree_path(*root), root);
     }
     std::sort(ordered.begin(), ordered.end());
     std::vector<Candidate> candidates;
@@ -236,21 +237,22 @@ void UiRouter::_set_hover(Control* control) {
 }
 
 bool UiRouter::_route_pointer(const InputEvent& event) {
-    _pointer = event.position;
     const bool wheel = is_wheel(event);
     const bool button = event.type == InputEvent::Type::MOUSE_BUTTON && !wheel;
     Control* hit = _control_at(event.position);
     Control* captured = _capture.get();
-    Control* target = captured != nullptr && !wheel ? captured : hit;
     _set_hover(captured == nullptr || captured == hit ? hit : nullptr);
+    // Held as a ref: the hover and focus receivers run before the event is delivered.
+    const NodeRef<Control> target(captured != nullptr && !wheel ? captured : hit);
     if (button && event.pressed) {
         if (_buttons_down == 0) _capture = target;
         _buttons_down |= button_bit(event.mouse_button);
         if (event.mouse_button == MouseButton::LEFT) {
-            set_focus(target != nullptr && target->focus_mode() != Control::FocusMode::NONE ? target : nullptr);
+            Control* t = target.get();
+            set_focus(t != nullptr && t->focus_mode() != Control::FocusMode::NONE ? t : nullptr);
         }
     }
-    const bool used = target != nullptr && _deliver(*target, event, {}, true);
+    const bool used = target && _deliver(*target.get(), event, {}, true);
     if (button && !event.pressed) {
         _buttons_down &= ~button_bit(event.mouse_button);
         if (_buttons_down == 0) _capture = nullptr;
@@ -268,12 +270,11 @@ bool UiRouter::_route_to_focus(const InputEvent& event, UiActions::Edge edge) {
     if (owner == nullptr) return false;
     if (_deliver(*owner, event, edge, false)) return true;
     if (!edge.pressed || edge.action == UiAction::NONE || edge.action == UiAction::ACCEPT) return false;
-    if (_focus) _move_focus(edge.action);
+    // The owner may have given the focus up meanwhile; navigation keys stay the interface's.
+    if (Control* from = _focus.get()) {
+        if (Control* next = FocusSearch::find(*from, edge.action)) set_focus(next);
+    }
     return true;
-}
-
-void UiRouter::_move_focus(UiAction action) {
-    if (Control* next = FocusSearch::find(*_focus.get(), action)) set_focus(next);
 }
 
 bool UiRouter::_deliver(Control& target, const InputEvent& event, UiActions::Edge edge, bool pointer) {

@@ -75,8 +75,6 @@ public:
     void set_focus(Control* control);
     void release_focus() { set_focus(nullptr); }
     Control* hovered() const { return _hover.get(); }
-    // Where the last mouse event was, in window pixels.
-    Vec2 pointer_position() const { return _pointer; }
 
     // Where text fields paste from; empty text without one.
     void set_clipboard_source(std::function<std::string()> read) { _clipboard = std::move(read); }
@@ -100,7 +98,6 @@ private:
     bool _deliver(Control& target, const InputEvent& event, UiActions::Edge edge, bool pointer);
     Control* _control_at(Vec2 window_position);
     void _set_hover(Control* control);
-    void _move_focus(UiAction action);
 
     SceneTree& _tree;
     UiActions _actions;
@@ -109,7 +106,6 @@ private:
     NodeRef<Control> _hover;
     NodeRef<Control> _capture;
     unsigned _buttons_down = 0;  // bit per mouse button held since a press
-    Vec2 _pointer;
     HookSignal _raw_hooks;
     HookSignal _unhandled_hooks;
     std::function<std::string()> _clipboard;

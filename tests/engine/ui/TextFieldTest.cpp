@@ -1,5 +1,6 @@
 #include "UiFixture.h"
 
+#include "engine/app/App.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextField.h"
 #include "engine/ui/VBoxContainer.h"
@@ -130,6 +131,20 @@ TEST_F(TextFieldTest, AClickPlacesTheCaretAndADragSelects) {
     router.route(mouse_motion({r.end().x - 2, y}));
     router.route(mouse_button({r.end().x - 2, y}, false));
     EXPECT_EQ(field->selected_text(), "abcdef");
+}
+
+// The router an app feeds: its input events reach the controls and paste reads its clipboard.
+TEST(UiRouterAttach, TakesTheAppsEventsAndClipboard) {
+    App app;
+    ASSERT_TRUE(app.init(AppConfig{"ui", 1280, 720, true, false}));
+    SceneTree tree;
+    const std::unique_ptr<UiRouter> router = UiRouter::attach(app, tree);
+    EXPECT_EQ(UiRouter::of(tree), router.get());
+    auto* field = tree.root()->make_child<TextField>();
+    field->grab_focus();
+    app.clipboard_set("MX-48291");
+    app.input_event.emit(key(Key::V, true, false, true));
+    EXPECT_EQ(field->text(), "MX-48291");
 }
 
 }  // namespace
