@@ -15,6 +15,8 @@ struct InputEvent {
     Type type = Type::KEY;
     bool pressed = false;  // KEY, MOUSE_BUTTON, SCREEN_TOUCH, JOY_BUTTON
     bool echo = false;     // KEY: repeated while held
+    bool shift = false;    // KEY: a shift key was held
+    bool ctrl = false;     // KEY: a control key (or the Mac's command key) was held
     Key key = Key::UNKNOWN;
     MouseButton mouse_button = MouseButton::LEFT;
     int finger = 0;     // SCREEN_TOUCH, SCREEN_DRAG: 0 for the first finger down, 1 for the next...

@@ -141,6 +141,8 @@ void SdlEventTranslator::translate(const SDL_Event& event, std::vector<InputEven
             if (e.key == Key::UNKNOWN) return;
             e.pressed = event.type == SDL_KEYDOWN;
             e.echo = event.key.repeat != 0;
+            e.shift = (event.key.keysym.mod & KMOD_SHIFT) != 0;
+            e.ctrl = (event.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
             break;
         case SDL_TEXTINPUT:
             e.type = InputEvent::Type::TEXT;

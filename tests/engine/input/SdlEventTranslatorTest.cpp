@@ -92,6 +92,22 @@ TEST_F(SdlEventTranslatorTest, KeyRepeatsAreEchoesAndUnknownKeysAreDropped) {
     EXPECT_TRUE(translate(key_down(SDL_SCANCODE_KP_9)).empty());
 }
 
+TEST_F(SdlEventTranslatorTest, KeysCarryShiftAndControlOrCommand) {
+    const struct {
+        Uint16 mod;
+        bool shift, ctrl;
+    } cases[] = {{KMOD_NONE, false, false}, {KMOD_RSHIFT, true, false}, {KMOD_LCTRL, false, true},
+                 {KMOD_LGUI, false, true}, {KMOD_LSHIFT | KMOD_RCTRL, true, true}, {KMOD_NUM, false, false}};
+    for (const auto& c : cases) {
+        SDL_Event e = key_down(SDL_SCANCODE_V);
+        e.key.keysym.mod = c.mod;
+        const auto out = translate(e);
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(out[0].shift, c.shift) << "mod " << c.mod;
+        EXPECT_EQ(out[0].ctrl, c.ctrl) << "mod " << c.mod;
+    }
+}
+
 TEST_F(SdlEventTranslatorTest, ControllerAxesAreNormalised) {
     const struct {
         Sint16 raw;
