@@ -7,6 +7,7 @@
 #include "engine/core/SceneTree.h"
 #include "engine/os/OS.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/UiRouter.h"
 #include "save/SaveManager.h"
 
 #include <memory>
@@ -31,7 +32,11 @@ int main(int argc, char** argv) {
         SceneTree tree;
         MainLoop loop(tree);
         std::unique_ptr<Renderer> renderer;
-        if (!server) renderer = Renderer::attach(app, tree);
+        std::unique_ptr<UiRouter> ui;
+        if (!server) {
+            renderer = Renderer::attach(app, tree);
+            ui = UiRouter::attach(app, tree);
+        }
 
         GameScenes::register_all();
         GameScenes::add_singletons(tree);

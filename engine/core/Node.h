@@ -35,6 +35,13 @@ public:
     Node* add_child(std::unique_ptr<Node> child);
     template <class T, class... CtorArgs>
     T* make_child(CtorArgs&&... args);
+    // add_child that keeps the child's type, for nodes made by factories.
+    template <class T>
+    T* adopt(std::unique_ptr<T> child) {
+        T* raw = child.get();
+        add_child(std::move(child));
+        return raw;
+    }
     // Null when child is not ours. The child leaves the tree (exit_tree) before this returns.
     std::unique_ptr<Node> remove_child(Node* child);
     // Index is clamped to the last place. False when child is not ours.

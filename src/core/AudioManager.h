@@ -1,14 +1,22 @@
-// Stand-in for the sound singleton: it holds its place in the start order and stays silent
-// until the sound synthesis and audio buses are built.
+// Stand-in for the sound singleton: it holds its place in the start order and takes the
+// interface's sound requests silently until the sound synthesis and audio buses are built.
 #pragma once
 
 #include "engine/core/Node.h"
+
+#include <string_view>
 
 namespace zk {
 
 class AudioManager : public Node {
 public:
-    AudioManager() : Node("AudioManager") {}
+    AudioManager();
+    ~AudioManager() override;
+    // The first AudioManager made, until it is destroyed.
+    static AudioManager* instance();
+
+    // An interface sound by name ("click"); silent in this stand-in.
+    void play_ui(std::string_view /*name*/) {}
 };
 
 }  // namespace zk

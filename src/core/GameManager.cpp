@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/os/OS.h"
 #include "save/SaveManager.h"
+#include "ui/UITheme.h"
 
 namespace zk {
 namespace {
@@ -32,6 +33,7 @@ void GameManager::enter_tree() {
     is_mobile = OS::has_feature("mobile") || OS::has_feature("web_android") || OS::has_feature("web_ios");
     is_server = OS::has_feature("dedicated_server") || OS::has_user_arg("--server");
     show_touch_controls = is_mobile;
+    UITheme::install();
     if (SaveManager* save = SaveManager::instance()) {
         save->profile_loaded.connect(this, [this] { apply_performance_mode(); });
     }
