@@ -65,7 +65,6 @@ constexpr Vec2 REAR_AXLE = body_pt(S::REAR);
 constexpr Vec2 FRONT_AXLE = body_pt(S::FRONT);
 constexpr Vec2 PIVOT = body_pt(S::SWING_PIVOT);
 constexpr Vec2 OUTLET = body_pt(S::EXHAUST);
-constexpr Vec2 SEAT_HIP = body_pt(S::HIP);
 constexpr Vec2 GRIP = body_pt(S::GRIP);
 constexpr Vec2 LAMP = body_pt(S::HEADLAMP);
 constexpr Vec2 KNEE = legs_pt(S::KNEE_CUT);
@@ -171,7 +170,7 @@ void paint_shock(const Pen& p) {
 }
 
 void paint_frame(const Pen& p) {
-    p.bar({-18, -47}, {-70, -59}, 3.4, ALU);
+    p.bar({-18, -47}, {-66, -58}, 3.4, ALU);
     p.bar({-27, -22}, {-62, -55}, 2.8, ALU);
     p.bar(fork_at(66), {-14, -51}, 5.2, ALU);
     p.bar({-14, -51}, {-21, -14}, 5.6, ALU);
@@ -220,7 +219,7 @@ void paint_engine(const Pen& p) {
 }
 
 void paint_bodywork(const Pen& p) {
-    p.blob({{-44, -62}, {-62, -66}, {-87, -71}, {-85, -66}, {-64, -59}, {-46, -55}}, RED, 0.3, 0.32, true);
+    p.blob({{-44, -62}, {-62, -66}, {-84.5, -70.5}, {-83, -66}, {-64, -59}, {-46, -55}}, RED, 0.3, 0.32, true);
     p.blob({{-20, -59}, {-46, -61}, {-59, -57}, {-53, -45}, {-36, -39}, {-22, -41}}, PLASTIC, 0.1, 0.22, true);
     p.patch({{-50, -54}, {-30, -56}, {-24, -50}, {-44, -47}}, RED);
     p.patch({{-46, -46}, {-28, -49}, {-25, -46}, {-40, -43}}, alpha(JERSEY, 0.9));
@@ -244,8 +243,10 @@ void paint_fork_tubes(const Pen& p) {
 }
 
 void paint_front(const Pen& p) {
-    p.blob({{12, -80}, {30, -84.5}, {40, -76}, {37, -61}, {23, -57.5}, {13, -66}}, PLASTIC, 0.1, 0.22, true);
-    p.patch({{14, -79}, {30, -83}, {37, -77}, {22, -76}}, RED);
+    // The number plate leans with the fork, in front of its top.
+    p.blob({{16, -82}, {31, -86.5}, {40, -80}, {45, -60}, {38, -53}, {27, -58}, {16, -70}}, PLASTIC, 0.1, 0.22, true);
+    p.patch({{18, -81}, {31, -85}, {38.5, -80}, {24, -77.5}}, RED);
+    p.patch({{35, -62}, {42, -64}, {42, -58}, {37, -56}}, alpha(JERSEY, 0.95));
     // The lamp sits where the headlight glow is drawn.
     p.disc(LAMP, 3.6, OUT);
     p.disc(LAMP, 2.7, Color{0.86, 0.88, 0.9});
@@ -321,9 +322,10 @@ void paint_fork_legs(const Pen& p) {
 
 void paint_thigh(const Pen& p) {
     const Vec2 hip{};
-    p.blob(RiderArt::limb_pts(hip, KNEE, 9.6, 7.0, 2.4, 0.35), PANTS, 0.22, 0.28, false);
+    // The hip sits near the image's corner, so the thigh narrows toward it.
+    p.blob(RiderArt::limb_pts(hip, KNEE, 6.2, 7.0, 2.8, 0.45), PANTS, 0.22, 0.28, false);
     const Vec2 d = (KNEE - hip).normalized(), n = d.orthogonal();
-    p.line(hip + d * 3 + n * 5.5, KNEE + n * 5.5 - d * 3, 1.6, alpha(RED, 0.95));
+    p.line(hip + d * 5 + n * 5.0, KNEE + n * 5.5 - d * 3, 1.6, alpha(RED, 0.95));
     p.line(hip + d * 6 - n * 4.0, KNEE - n * 3.5 - d * 5, 0.8, alpha(WHITE, 0.18));
 }
 
@@ -359,12 +361,12 @@ void paint_torso(const Pen& p) {
     const Vec2 shoulder = NECK + Vec2{-3.5, 5.0};
     const Vec2 elbow{41.5, -30.5};
     // The seat of the pants carries the rider on the saddle.
-    p.blob(RiderArt::limb_pts(hip + Vec2{-4, 2}, hip + Vec2{8, 0}, 9.5, 8.5, 1.0, 0.5), PANTS, 0.2, 0.28, false);
+    p.blob(RiderArt::limb_pts(hip + Vec2{-1.5, 1.5}, hip + Vec2{8, 0}, 7.6, 8.5, 1.0, 0.5), PANTS, 0.2, 0.28, false);
     const Vec2 axis = shoulder - hip, d = axis.normalized(), b = d.orthogonal();
     struct W {
         double t, back, chest;
     };
-    constexpr W profile[] = {{0.04, 9.8, 8.6}, {0.26, 9.0, 8.0}, {0.55, 11.5, 10.2}, {0.8, 13.2, 11.0}, {0.97, 11.8, 9.0}};
+    constexpr W profile[] = {{0.04, 8.4, 8.6}, {0.26, 9.0, 8.0}, {0.55, 11.5, 10.2}, {0.8, 13.2, 11.0}, {0.97, 11.8, 9.0}};
     std::vector<Vec2> outline{hip - d * 3.0};
     for (const W& w : profile) outline.push_back(hip + axis * w.t + b * w.back);
     outline.push_back(shoulder + d * 6.0 + b * 3.0);
@@ -398,9 +400,10 @@ void paint_torso(const Pen& p) {
     p.patch({HAND - g * 3.5 - gn * 3.0, HAND - g * 0.5 - gn * 4.0, HAND + g * 1.0 - gn * 1.5, HAND - g * 3.0 - gn * 0.8},
             RED);
     // Helmet, low between the shoulders.
-    const Vec2 h = NECK + Vec2{5.0, -7.5};
+    // Low between the shoulders, and inside the image's top edge.
+    const Vec2 h{28.5, -45.5};
     p.disc(h + Vec2{-2, 11}, 4.6, BikeArt::SKIN);
-    p.disc(h, 13.6, OUT);
+    p.disc(h, 14.0, OUT);
     p.blob({h + Vec2{-12.2, 0}, h + Vec2{-8.6, -8.6}, h + Vec2{0, -12.2}, h + Vec2{8.6, -8.6}, h + Vec2{12.2, 0},
             h + Vec2{8.6, 8.6}, h + Vec2{0, 12.2}, h + Vec2{-8.6, 8.6}},
            RED, 0.38, 0.3, true);
@@ -427,10 +430,10 @@ constexpr Piece PIECES[] = {
     {"cuerpo", 560, 320, S::MID, UB, paint_body},
     {"tijera", 560, 320, S::MID, UB, paint_swingarm},
     {"barras", 560, 320, S::MID, UB, paint_fork_legs},
-    {"piernas", 330, 430, S::LEGS_HIP, UL, paint_legs},
-    {"piernas_muslo", 330, 430, S::LEGS_HIP, UL, paint_thigh},
-    {"piernas_pantorrilla", 330, 430, S::LEGS_HIP, UL, paint_calf},
-    {"torso", 500, 450, S::TORSO_HIP, UT, paint_torso},
+    {"piernas", 350, 460, S::LEGS_HIP, UL, paint_legs},
+    {"piernas_muslo", 350, 460, S::LEGS_HIP, UL, paint_thigh},
+    {"piernas_pantorrilla", 350, 460, S::LEGS_HIP, UL, paint_calf},
+    {"torso", 540, 470, S::TORSO_HIP, UT, paint_torso},
 };
 
 }  // namespace
