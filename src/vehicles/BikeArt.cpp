@@ -17,6 +17,7 @@ namespace zk {
 namespace {
 
 constexpr int BLOB_SUB = 6;
+constexpr std::size_t FILL_STEP = 2;
 constexpr double BLOB_OUTLINE = 2.4;
 constexpr double GLOSS_WIDTH = 2.6;
 constexpr Color GLOSS{1.0, 1.0, 1.0, 0.26};
@@ -44,11 +45,23 @@ Scratch& scratch() {
     return s;
 }
 
-Vec2 catmull_rom(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, double t) {
+// Uniform Catmull-Rom as weights of the four points, so a span costs a few multiply-adds.
+struct SplineWeights {
+    double w0, w1, w2, w3;
+};
+SplineWeights catmull_rom_weights(double t) {
     const double t2 = t * t, t3 = t2 * t;
-    return (p1 * 2.0 + (p2 - p0) * t + (p0 * 2.0 - p1 * 5.0 + p2 * 4.0 - p3) * t2 +
-            (p1 * 3.0 - p0 - p2 * 3.0 + p3) * t3) *
-           0.5;
+    return {0.5 * (-t + 2.0 * t2 - t3), 0.5 * (2.0 - 5.0 * t2 + 3.0 * t3), 0.5 * (t + 4.0 * t2 - 3.0 * t3),
+            0.5 * (t3 - t2)};
+}
+
+// Appends the samples s / sub, s = 0 .. sub - 1, of the span from p1 to p2.
+void sample_span(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, int sub, std::vector<Vec2>& out) {
+    for (int s = 0; s < sub; ++s) {
+        const SplineWeights w = catmull_rom_weights(static_cast<double>(s) / sub);
+        out.push_back({w.w0 * p0.x + w.w1 * p1.x + w.w2 * p2.x + w.w3 * p3.x,
+                       w.w0 * p0.y + w.w1 * p1.y + w.w2 * p2.y + w.w3 * p3.y});
+    }
 }
 
 void fill_ellipse(CanvasItem& ci, Vec2 centre, double rx, double ry, double angle, int points, const Color& c) {
@@ -128,8 +141,7 @@ void BikeArt::_spline(std::span<const Vec2> pts, std::vector<Vec2>& out, int sub
     if (n == 0) return;
     sub = std::max(sub, 1);
     for (std::size_t i = 0; i < n; ++i) {
-        const Vec2 p0 = pts[(i + n - 1) % n], p1 = pts[i], p2 = pts[(i + 1) % n], p3 = pts[(i + 2) % n];
-        for (int s = 0; s < sub; ++s) out.push_back(catmull_rom(p0, p1, p2, p3, static_cast<double>(s) / sub));
+        sample_span(pts[(i + n - 1) % n], pts[i], pts[(i + 1) % n], pts[(i + 2) % n], sub, out);
     }
 }
 
@@ -139,8 +151,7 @@ void BikeArt::_open_spline(std::span<const Vec2> pts, std::vector<Vec2>& out, in
     if (n == 0) return;
     sub = std::max(sub, 1);
     for (std::size_t i = 0; i + 1 < n; ++i) {
-        const Vec2 p0 = pts[i == 0 ? 0 : i - 1], p1 = pts[i], p2 = pts[i + 1], p3 = pts[std::min(i + 2, n - 1)];
-        for (int s = 0; s < sub; ++s) out.push_back(catmull_rom(p0, p1, p2, p3, static_cast<double>(s) / sub));
+        sample_span(pts[i == 0 ? 0 : i - 1], pts[i], pts[i + 1], pts[std::min(i + 2, n - 1)], sub, out);
     }
     out.push_back(pts[n - 1]);
 }
@@ -174,9 +185,12 @@ void BikeArt::_blob(CanvasItem& ci, const Transform2D& cx, std::span<const Vec2>
         right = std::max(right, p.x);
     }
     const double span = hi - lo;
+    // The fill takes every other curve point: its edge stays within a fraction of a pixel of the
+    // curve, under the outline, and it triangulates in a quarter of the time.
     s.screen.clear();
     s.colors.clear();
-    for (Vec2 p : s.curve) {
+    for (std::size_t i = 0; i < s.curve.size(); i += FILL_STEP) {
+        const Vec2 p = s.curve[i];
         const double f = span > 0.0 ? (p.y - lo) / span : 0.0;
         s.screen.push_back(cx.xform(p));
         s.colors.push_back(base.lightened(light * (1.0 - f)).darkened(dark * f));
@@ -185,11 +199,12 @@ void BikeArt::_blob(CanvasItem& ci, const Transform2D& cx, std::span<const Vec2>
     if (ci.draw_polygon(s.screen, s.colors, {.antialiased = true}) == PolygonResult::NOT_SIMPLE) {
         ci.draw_polygon(s.screen, base, {.antialiased = true, .fill_folds = true});
     }
+    for (Vec2& p : s.curve) p = cx.xform(p);
     if (gloss) {
         const double y = lo + 0.26 * span, w = 0.26 * (right - left), mid = left + 0.4 * (right - left);
         ci.draw_line(cx.xform({mid - w, y}), cx.xform({mid + w, y - 1.0}), GLOSS, GLOSS_WIDTH * k, true);
     }
-    ci.draw_polyline(s.screen, OUT, {.width = BLOB_OUTLINE * k, .closed = true, .antialiased = true});
+    ci.draw_polyline(s.curve, OUT, {.width = BLOB_OUTLINE * k, .closed = true, .antialiased = true});
 }
 
 void BikeArt::_capsule(CanvasItem& ci, const Transform2D& cx, Vec2 a, Vec2 b, double width, const Color& color) {
@@ -198,10 +213,13 @@ void BikeArt::_capsule(CanvasItem& ci, const Transform2D& cx, Vec2 a, Vec2 b, do
     if (ta.distance_to(tb) < MIN_CAPSULE) tb = ta + Vec2{0.01, 0.0};
     const double k = line_scale(cx);
     const double w = width * LIMB * k;
-    const std::array<Vec2, 16> ring = _stadium(ta, tb, w * 0.5 + CAPSULE_RING * k);
-    const std::array<Vec2, 16> bar = _stadium(ta, tb, w * 0.5);
-    ci.draw_polygon(ring, OUT, {.antialiased = true});
-    ci.draw_polygon(bar, color, {.antialiased = true});
+    // A round-capped stroke is the stadium, without triangulating it.
+    const Vec2 pts[] = {ta, tb};
+    const StrokeStyle bar{.width = w, .begin_cap = LineCap::ROUND, .end_cap = LineCap::ROUND, .antialiased = true};
+    StrokeStyle ring = bar;
+    ring.width = w + 2.0 * CAPSULE_RING * k;
+    ci.draw_polyline(pts, OUT, ring);
+    ci.draw_polyline(pts, color, bar);
 }
 
 void BikeArt::_dot(CanvasItem& ci, const Transform2D& cx, Vec2 p, double r, const Color& color, bool outline) {

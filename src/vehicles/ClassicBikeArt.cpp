@@ -322,12 +322,14 @@ void ClassicBikeArt::fork(CanvasItem& ci, const Transform2D& cx, Vec2 front, con
 
 void ClassicBikeArt::front_fender(CanvasItem& ci, const Transform2D& cx, Vec2 front, const VehicleData& data,
                                   const Style& style) {
-    // Rides with the wheel: turned and scaled like the bike, placed on the wheel centre, and
-    // drawn in target space so its outline keeps its width at any zoom.
+    // Rides with the wheel: turned and scaled like the bike and placed on the wheel centre. Its
+    // outline scales with the bike like every other one, so a zoomed menu bike stays even.
     static std::vector<Vec2> pts;
     A::_scaled(FRONT_FENDER, {0, -30}, 1.0, style.front_fender, pts);
-    for (Vec2& p : pts) p = front + cx.basis_xform(p);
-    A::_blob(ci, Transform2D{}, pts, data.color_primary, 0.35, 0.3, true);
+    const double k = BikeArt::line_scale(cx);
+    if (k <= 0.0) return;
+    for (Vec2& p : pts) p = cx.basis_xform(p) / k;
+    A::_blob(ci, Transform2D::from(0.0, front, {k, k}), pts, data.color_primary, 0.35, 0.3, true);
     if (style.screen) A::_blob(ci, cx, WINDSCREEN, SCREEN, 0.2, 0.1, false);
 }
 

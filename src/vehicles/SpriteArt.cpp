@@ -37,6 +37,7 @@ struct State {
     std::string current_id{SHARED_MODEL};
     std::unordered_map<std::string, std::shared_ptr<const Texture>> images;
     std::unordered_map<std::uint64_t, SpriteMotion> motion;  // by drawing target
+    double (*clock)() = nullptr;
 };
 State& state() {
     static State s;
@@ -84,9 +85,10 @@ void prune(State& st, double now) {
 
 bool SpriteArt::enabled() {
     State& st = state();
-    if (!st.enabled) st.enabled = !OS::has_user_arg("--classic");
+    if (!st.enabled) use_command_line();
     return *st.enabled;
 }
+void SpriteArt::use_command_line() { state().enabled = !OS::has_user_arg("--classic"); }
 void SpriteArt::set_enabled(bool on) { state().enabled = on; }
 bool SpriteArt::in_menu() { return state().in_menu; }
 void SpriteArt::set_in_menu(bool on) { state().in_menu = on; }
@@ -95,8 +97,10 @@ void SpriteArt::set_current_id(std::string_view id) { state().current_id = std::
 
 double SpriteArt::now() {
     static const auto start = std::chrono::steady_clock::now();
+    if (state().clock != nullptr) return state().clock();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
+void SpriteArt::set_clock(double (*clock)()) { state().clock = clock; }
 
 std::shared_ptr<const Texture> SpriteArt::tex(std::string_view piece) {
     State& st = state();

@@ -53,9 +53,11 @@ public:
     static constexpr Vec2 MID = (REAR + FRONT) * 0.5;  // the image point between the wheels
     static constexpr double AXLE_SPAN = FRONT.x - REAR.x;
 
-    // True unless the user command line holds "--classic"; decided at the first call.
+    // True unless the user command line holds "--classic": decided by use_command_line(), which
+    // start-up calls once (and the first call of enabled() when it did not).
     static bool enabled();
-    static void set_enabled(bool on);  // start-up, tools and tests
+    static void use_command_line();
+    static void set_enabled(bool on);  // tools and tests
     // Menu bikes idle: a rumble, foot taps and exhaust puffs. Set by BikeArt::draw_static.
     static bool in_menu();
     static void set_in_menu(bool on);
@@ -78,6 +80,8 @@ public:
 
     // Seconds since the program started: the clock of the idle motion and the springs.
     static double now();
+    // Replaces that clock (tests); null restores it.
+    static void set_clock(double (*clock)());
 };
 
 }  // namespace zk
