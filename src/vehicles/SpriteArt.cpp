@@ -76,6 +76,39 @@ Transform2D compose(const Transform2D& cx, Vec2 rb, Vec2 fb, double wheelbase) {
     return cx * Transform2D::from((fb - rb).angle(), (rb + fb) * 0.5, {s, s});
 }
 
+// Image point p of the body set, turned and scaled about itself, in target space.
+Transform2D on_body(const Transform2D& body, Vec2 p, double rot = 0.0, double scale = 1.0) {
+    return body * at(p - SpriteArt::MID, rot, scale);
+}
+
+void draw_headlamp(CanvasItem& ci, const Transform2D& body, double light_power, double t) {
+    const double pulse = 0.85 + 0.15 * std::sin(5.0 * t);
+    ci.draw_push_transform(on_body(body, SpriteArt::HEADLAMP));
+    for (int i = 0; i < 4; ++i) {
+        ci.draw_circle({}, (9.0 + 9.0 * i) * (0.6 + 0.4 * light_power),
+                       LAMP_GLOW.with_alpha(0.07 + 0.05 * (3 - i) * pulse), true);
+    }
+    ci.draw_circle({}, 6.5, LAMP, true);
+    ci.draw_ring({}, 6.5, LAMP_RING, 2.0, true);
+    ci.draw_pop_transform();
+}
+
+// A menu bike's idling exhaust: puffs that drift back and up from the outlet and fade.
+void draw_puffs(CanvasItem& ci, const Transform2D& body, double t) {
+    const std::shared_ptr<const Texture> smoke = FxTextureStandIn::smoke();
+    const Vec2 half = smoke->size() * 0.5;
+    for (int k = 0; k < PUFFS; ++k) {
+        const double u = frac(PUFF_RATE * t + static_cast<double>(k) / PUFFS);
+        const double seed = 2.399 * k;
+        const Vec2 p = SpriteArt::EXHAUST + Vec2{-6.0 - 150.0 * u, -3.0 - 48.0 * u * u + 7.0 * u * std::sin(1.9 * t + seed)};
+        const double size = (0.22 + 0.9 * u) * (0.8 + 0.4 * frac(seed));
+        const double alpha = 0.55 * std::pow(1.0 - u, 1.5) * std::min(8.0 * u, 1.0);
+        ci.draw_push_transform(on_body(body, p, seed + 1.2 * u) * Transform2D::from(0.0, {}, {1.35 * size, size}));
+        ci.draw_texture(smoke, -half, PUFF.with_alpha(alpha));
+        ci.draw_pop_transform();
+    }
+}
+
 void prune(State& st, double now) {
     if (st.motion.size() < PRUNE_AT) return;
     std::erase_if(st.motion, [now](const auto& kv) { return now - kv.second.t > STALE; });
@@ -157,7 +190,7 @@ void SpriteArt::draw(CanvasItem& ci, const VehicleData& data, const BikeDrawArgs
         // The engine idling: a slow bounce and a fine rumble.
         body.origin += Vec2{0.0, 1.6 * s * std::sin(3.1 * t)} + Vec2{std::sin(47.0 * t), std::cos(53.0 * t)} * (0.4 * s);
     }
-    const auto in_body = [&](Vec2 p, double rot = 0.0, double scale = 1.0) { return body * at(p - MID, rot, scale); };
+    const auto in_body = [&body](Vec2 p, double rot = 0.0, double scale = 1.0) { return on_body(body, p, rot, scale); };
 
     // Swingarm and fork follow the real wheels within their limits.
     const Transform2D body_inv = body.affine_inverse();
@@ -190,31 +223,8 @@ void SpriteArt::draw(CanvasItem& ci, const VehicleData& data, const BikeDrawArgs
     image(ci, tex("tijera"), in_body(SWING_PIVOT, swing), SWING_PIVOT);
     image(ci, tex("barras"), body * at(FORK_AXIS * slide), MID);
 
-    if (data.light_power > HEADLAMP_MIN_POWER) {
-        const double pulse = 0.85 + 0.15 * std::sin(5.0 * t);
-        ci.draw_push_transform(in_body(HEADLAMP));
-        for (int i = 0; i < 4; ++i) {
-            ci.draw_circle({}, (9.0 + 9.0 * i) * (0.6 + 0.4 * data.light_power),
-                           LAMP_GLOW.with_alpha(0.07 + 0.05 * (3 - i) * pulse), true);
-        }
-        ci.draw_circle({}, 6.5, LAMP, true);
-        ci.draw_ring({}, 6.5, LAMP_RING, 2.0, true);
-        ci.draw_pop_transform();
-    }
-    if (st.in_menu) {
-        const std::shared_ptr<const Texture> smoke = FxTextureStandIn::smoke();
-        const Vec2 half = smoke->size() * 0.5;
-        for (int k = 0; k < PUFFS; ++k) {
-            const double u = frac(PUFF_RATE * t + static_cast<double>(k) / PUFFS);
-            const double seed = 2.399 * k;
-            const Vec2 p = EXHAUST + Vec2{-6.0 - 150.0 * u, -3.0 - 48.0 * u * u + 7.0 * u * std::sin(1.9 * t + seed)};
-            const double size = (0.22 + 0.9 * u) * (0.8 + 0.4 * frac(seed));
-            const double alpha = 0.55 * std::pow(1.0 - u, 1.5) * std::min(8.0 * u, 1.0);
-            ci.draw_push_transform(in_body(p, seed + 1.2 * u) * Transform2D::from(0.0, {}, {1.35 * size, size}));
-            ci.draw_texture(smoke, -half, PUFF.with_alpha(alpha));
-            ci.draw_pop_transform();
-        }
-    }
+    if (data.light_power > HEADLAMP_MIN_POWER) draw_headlamp(ci, body, data.light_power, t);
+    if (st.in_menu) draw_puffs(ci, body, t);
     if (args.with_rider) {
         image(ci, tex("piernas"), in_body(HIP + Vec2{8.0 * lean, 0.35 * drop}, foot, LEGS_SCALE.x), LEGS_HIP);
         // The torso leans on its spring while the hand reaches for the grip.

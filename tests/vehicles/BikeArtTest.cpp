@@ -1,15 +1,13 @@
 #include "vehicles/BikeArt.h"
 
 #include "data/ContentDefs.h"
-#include "engine/core/SceneTree.h"
 #include "engine/math/MathUtil.h"
-#include "engine/render/RecordingBackend.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
-#include "engine/scene/Node2D.h"
 #include "vehicles/FxTextureStandIn.h"
 #include "vehicles/RiderArt.h"
 #include "vehicles/SpriteArt.h"
+
+#include "support/BikeCanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -21,49 +19,18 @@
 namespace zk {
 namespace {
 
-// A canvas that runs one drawing and keeps what it drew.
-class Canvas : public Node2D {
-public:
-    std::function<void(Canvas&)> paint;
-
-protected:
-    void draw() override {
-        if (paint) paint(*this);
-    }
-};
+using Canvas = test::TestCanvas;
 
 bool same_color(const Color& a, const Color& b) {
     return std::abs(a.r - b.r) < 1e-6 && std::abs(a.g - b.g) < 1e-6 && std::abs(a.b - b.b) < 1e-6 &&
            std::abs(a.a - b.a) < 1e-6;
 }
 
-// Draws in the classic look on the recording backend.
-class BikeArtTest : public ::testing::Test {
+// Draws in the classic look.
+class BikeArtTest : public test::BikeCanvasTest {
 protected:
-    BikeArtTest() : renderer(std::make_unique<RecordingBackend>()) {
-        canvas = tree.root()->make_child<Canvas>();
-        SpriteArt::set_enabled(false);
-    }
+    BikeArtTest() { SpriteArt::set_enabled(false); }
     ~BikeArtTest() override { SpriteArt::set_enabled(true); }
-
-    const DrawList& draw(std::function<void(Canvas&)> paint) {
-        canvas->paint = std::move(paint);
-        canvas->queue_redraw();
-        renderer.draw(*tree.root(), {800, 600});
-        return canvas->draw_list();
-    }
-    const DrawList& draw_bike(const VehicleData& data, const BikeDrawArgs& args, const BikeCondition::Look& look) {
-        return draw([&](Canvas& ci) { BikeArt::draw(ci, data, args, look); });
-    }
-
-    // A level bike at (400, 300) with its wheels 65 px to either side, standing on y = 356.
-    static BikeDrawArgs level_bike() {
-        BikeDrawArgs a;
-        a.cx = Transform2D::from(0.0, {400, 300});
-        a.rear_pos = {335, 326};
-        a.front_pos = {465, 326};
-        return a;
-    }
 
     static int count_color(const DrawList& list, const Color& c) {
         int n = 0;
@@ -103,10 +70,6 @@ protected:
         return n;
     }
 
-    SceneTree tree;
-    Renderer renderer;
-    Canvas* canvas = nullptr;
-    VehicleData rookie;
     BikeCondition::LostParts none;
 };
 
@@ -319,18 +282,17 @@ TEST(RiderArt, BasePoseAndPitchTiltCappedLikeALeanOfOneAndAHalf) {
     EXPECT_EQ(RiderArt::pose(Transform2D::from(-3.0, {}), 0.0, 0.0).shoulder, nose_up.shoulder) << "capped at 9 px";
 }
 
-TEST(RiderArt, ZeroLengthLimbPointsDownAndZeroLengthTorsoPointsUp) {
+using RiderArtTest = test::BikeCanvasTest;
+
+TEST_F(RiderArtTest, ZeroLengthLimbPointsDownAndZeroLengthTorsoPointsUp) {
     const std::array<Vec2, 8> limb = RiderArt::limb_pts({5, 5}, {5, 5}, 4, 4);
     EXPECT_NEAR(limb[0].y, 5 - 0.85 * 4, 1e-9);
     EXPECT_NEAR(limb[4].y, 5 + 0.85 * 4, 1e-9);
     EXPECT_NEAR(limb[0].x, 5, 1e-9);
 
-    SceneTree tree;
-    Renderer renderer(std::make_unique<RecordingBackend>());
-    auto* canvas = tree.root()->make_child<Canvas>();
-    canvas->paint = [](Canvas& ci) { RiderArt::torso(ci, Transform2D{}, {50, 50}, {50, 50}, {0.2, 0.4, 0.8}, {1, 0, 0}); };
-    renderer.draw(*tree.root(), {200, 200});
-    const Rect2 b = canvas->draw_list().bounds();
+    const Rect2 b =
+        draw([](Canvas& ci) { RiderArt::torso(ci, Transform2D{}, {50, 50}, {50, 50}, {0.2, 0.4, 0.8}, {1, 0, 0}); })
+            .bounds();
     EXPECT_LT(b.position.y, 50 - 6.5) << "the collar stands above the hip";
     EXPECT_LT(b.end().y, 50 + 8.0) << "and only the waist hangs below it";
 }

@@ -1,15 +1,12 @@
 #include "vehicles/SpriteArt.h"
 
-#include "engine/core/SceneTree.h"
 #include "engine/math/MathUtil.h"
 #include "engine/os/OS.h"
-#include "engine/render/RecordingBackend.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
-#include "engine/scene/Node2D.h"
 #include "vehicles/BikeArt.h"
 #include "vehicles/SpriteMotion.h"
 
+#include "support/BikeCanvas.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -139,35 +136,19 @@ TEST(SpriteMotion, TorsoAndBobStayWithinTheirLimitsUnderAnyJolt) {
 
 // --- Drawing ------------------------------------------------------------------------------
 
-class Canvas : public Node2D {
-public:
-    std::function<void(Canvas&)> paint;
-
-protected:
-    void draw() override {
-        if (paint) paint(*this);
-    }
-};
+using Canvas = test::TestCanvas;
 
 double g_now = 0.0;
 double test_clock() { return g_now; }
 
-class SpriteArtTest : public ::testing::Test {
+class SpriteArtTest : public test::BikeCanvasTest {
 protected:
-    SpriteArtTest() : renderer(std::make_unique<RecordingBackend>()) {
-        canvas = tree.root()->make_child<Canvas>();
+    SpriteArtTest() {
         SpriteArt::set_enabled(true);
         SpriteArt::set_clock(test_clock);
         g_now = 1000.0;
     }
     ~SpriteArtTest() override { SpriteArt::set_clock(nullptr); }
-
-    const DrawList& draw(const VehicleData& data, const BikeDrawArgs& args) {
-        canvas->paint = [&](Canvas& ci) { BikeArt::draw(ci, data, args); };
-        canvas->queue_redraw();
-        renderer.draw(*tree.root(), {800, 600});
-        return canvas->draw_list();
-    }
 
     // The transform a quad of this image was drawn with: image pixels to target space.
     static std::optional<Transform2D> drawn_with(const DrawList& list, const std::shared_ptr<const Texture>& tex,
@@ -182,18 +163,6 @@ protected:
         return std::nullopt;
     }
 
-    static BikeDrawArgs level_bike() {
-        BikeDrawArgs a;
-        a.cx = Transform2D::from(0.0, {400, 300});
-        a.rear_pos = {335, 326};
-        a.front_pos = {465, 326};
-        return a;
-    }
-
-    SceneTree tree;
-    Renderer renderer;
-    Canvas* canvas = nullptr;
-    VehicleData rookie;
 };
 
 TEST_F(SpriteArtTest, BodyImagePutsItsAxlesOnTheWheelCentres) {
@@ -213,11 +182,11 @@ TEST_F(SpriteArtTest, WheelsPushedFarKeepSwingarmAndForkWithinTheirLimits) {
     const auto pushed = [&](Vec2 rear, Vec2 front) {
         g_now += 1.0;  // a fresh, calm state
         BikeDrawArgs a = level_bike();
-        draw(rookie, a);
+        draw_bike(rookie, a);
         g_now += 0.02;
         a.rear_pos += rear;
         a.front_pos += front;
-        const DrawList& list = draw(rookie, a);
+        const DrawList& list = draw_bike(rookie, a);
         const std::optional<Transform2D> body = drawn_with(list, SpriteArt::tex("cuerpo"));
         const std::optional<Transform2D> rw = drawn_with(list, SpriteArt::tex("rueda"), 0);
         const std::optional<Transform2D> fw = drawn_with(list, SpriteArt::tex("rueda"), 1);
@@ -242,7 +211,7 @@ TEST_F(SpriteArtTest, HeadlampOnlyAboveOnePointTwoOfLightPower) {
         VehicleData v;
         v.light_power = power;
         int n = 0;
-        for (const DrawCommand& cmd : draw(v, level_bike()).commands()) n += cmd.color == lamp ? 1 : 0;
+        for (const DrawCommand& cmd : draw_bike(v, level_bike()).commands()) n += cmd.color == lamp ? 1 : 0;
         EXPECT_EQ(n, lamps) << "light power " << power;
     }
 }
@@ -251,20 +220,18 @@ TEST_F(SpriteArtTest, DegenerateTransformDrawsNothingNotEvenTheShadow) {
     BikeDrawArgs a = level_bike();
     a.shadow_y = 356;
     a.cx = Transform2D{{0.005, 0}, {0, 0.005}, {400, 300}};
-    EXPECT_TRUE(draw(rookie, a).commands().empty());
+    EXPECT_TRUE(draw_bike(rookie, a).commands().empty());
 }
 
 TEST_F(SpriteArtTest, LimbLandsTheImagesTwoPointsOnItsEnds) {
     const std::shared_ptr<const Texture> thigh = SpriteArt::tex("piernas_muslo");
     ASSERT_TRUE(thigh);
-    canvas->paint = [&](Canvas& ci) {
+    const DrawList& list = draw([&](Canvas& ci) {
         SpriteArt::limb(ci, thigh, {100, 100}, {130, 140}, SpriteArt::LEGS_HIP, SpriteArt::KNEE_CUT);
         SpriteArt::limb(ci, thigh, {100, 100}, {100.3, 100.2}, SpriteArt::LEGS_HIP, SpriteArt::KNEE_CUT);
-    };
-    canvas->queue_redraw();
-    renderer.draw(*tree.root(), {800, 600});
-    ASSERT_EQ(canvas->draw_list().commands().size(), 1U) << "a limb shorter than half a pixel is not drawn";
-    const std::optional<Transform2D> xf = drawn_with(canvas->draw_list(), thigh);
+    });
+    ASSERT_EQ(list.commands().size(), 1U) << "a limb shorter than half a pixel is not drawn";
+    const std::optional<Transform2D> xf = drawn_with(list, thigh);
     ASSERT_TRUE(xf);
     EXPECT_NEAR(xf->xform(SpriteArt::LEGS_HIP).distance_to({100, 100}), 0.0, 1e-3);
     EXPECT_NEAR(xf->xform(SpriteArt::KNEE_CUT).distance_to({130, 140}), 0.0, 1e-3);

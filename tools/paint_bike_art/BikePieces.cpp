@@ -243,10 +243,11 @@ void paint_fork_tubes(const Pen& p) {
 }
 
 void paint_front(const Pen& p) {
-    // The number plate leans with the fork, in front of its top.
-    p.blob({{16, -82}, {31, -86.5}, {40, -80}, {45, -60}, {38, -53}, {27, -58}, {16, -70}}, PLASTIC, 0.1, 0.22, true);
-    p.patch({{18, -81}, {31, -85}, {38.5, -80}, {24, -77.5}}, RED);
-    p.patch({{35, -62}, {42, -64}, {42, -58}, {37, -56}}, alpha(JERSEY, 0.95));
+    // The number plate leans with the fork below the bars.
+    p.blob({{18, -76.5}, {31, -79.5}, {40, -73}, {45, -57}, {38, -50.5}, {27, -55}, {16.5, -66}}, PLASTIC, 0.1, 0.22,
+           true);
+    p.patch({{19.5, -75.5}, {31, -78.5}, {38.5, -73.5}, {25, -71.5}}, RED);
+    p.patch({{35, -60}, {42, -62}, {42, -56}, {37, -54}}, alpha(JERSEY, 0.95));
     // The lamp sits where the headlight glow is drawn.
     p.disc(LAMP, 3.6, OUT);
     p.disc(LAMP, 2.7, Color{0.86, 0.88, 0.9});
@@ -361,7 +362,7 @@ void paint_torso(const Pen& p) {
     const Vec2 shoulder = NECK + Vec2{-3.5, 5.0};
     const Vec2 elbow{41.5, -30.5};
     // The seat of the pants carries the rider on the saddle.
-    p.blob(RiderArt::limb_pts(hip + Vec2{-1.5, 1.5}, hip + Vec2{8, 0}, 7.6, 8.5, 1.0, 0.5), PANTS, 0.2, 0.28, false);
+    p.blob(RiderArt::limb_pts(hip + Vec2{-1.0, 0.5}, hip + Vec2{9, 5}, 7.6, 7.0, 1.2, 0.4), PANTS, 0.2, 0.28, false);
     const Vec2 axis = shoulder - hip, d = axis.normalized(), b = d.orthogonal();
     struct W {
         double t, back, chest;
@@ -381,8 +382,7 @@ void paint_torso(const Pen& p) {
              hip + axis * 0.9 + b * 2.0, hip + axis * 0.62 + b * 3.0},
             JERSEY.lightened(0.16));
     p.line(hip + axis * 0.6 - b * 5.0, hip + axis * 0.9 - b * 4.0, 1.2, alpha(WHITE, 0.3));
-    p.blob(RiderArt::limb_pts(hip + axis * 0.02, hip + axis * 0.12, 10.0, 9.6, 0.2, 0.5), BikeArt::BLACK, 0.2, 0.2,
-           false);  // belt
+    p.line(hip + axis * 0.1 + b * 8.0, hip + axis * 0.1 - b * 7.6, 2.6, BikeArt::BLACK);  // belt
     // Arm, elbow up, hand on the grip.
     const Vec2 g = (HAND - elbow).normalized(), gn = g.orthogonal();
     p.blob(RiderArt::limb_pts(shoulder, elbow, 6.8, 5.6, 1.6, 0.35), JERSEY.lightened(0.1), 0.2, 0.28, false);
