@@ -23,7 +23,8 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     // The OpenGL ES backend when the app has a window, else the recording one; the tree is
-    // drawn on every draw_frame of the app. The renderer must outlive neither app nor tree.
+    // drawn on every draw_frame of the app until the renderer is destroyed. App and tree must
+    // outlive the renderer.
     static std::unique_ptr<Renderer> attach(App& app, SceneTree& tree);
 
     // One frame of everything under root, for a window of that size in pixels.
@@ -52,6 +53,7 @@ private:
     RenderStats _stats;
     std::uint32_t _order = 0;
     std::string _capture_path;
+    Connection _app_frames;
 };
 
 }  // namespace zk

@@ -17,6 +17,7 @@ ShaderMaterial::ShaderMaterial(std::string fragment_source)
     : _source(std::move(fragment_source)), _id(next_material_id()) {}
 
 void ShaderMaterial::set_param(std::string_view name, ShaderParam value) {
+    ++_version;
     for (auto& [key, current] : _params) {
         if (key == name) {
             current = value;

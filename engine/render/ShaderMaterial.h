@@ -35,11 +35,14 @@ public:
 
     // Unique for the run, so backends can key their compiled programs by it.
     std::uint64_t id() const { return _id; }
+    // Changes with every set_param.
+    std::uint64_t version() const { return _version; }
 
 private:
     std::string _source;
     std::vector<std::pair<std::string, ShaderParam>> _params;
     std::uint64_t _id;
+    std::uint64_t _version = 1;
 };
 
 }  // namespace zk

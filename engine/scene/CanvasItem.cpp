@@ -33,6 +33,14 @@ std::vector<Vec2>& arc_points(Vec2 centre, double radius, double start, double e
     return points;
 }
 
+StrokeStyle plain_stroke(double width, bool antialiased, bool closed) {
+    StrokeStyle style;
+    style.width = width;
+    style.antialiased = antialiased;
+    style.closed = closed;
+    return style;
+}
+
 }  // namespace
 
 CanvasItem::CanvasItem(std::string name) : Node(std::move(name)), _canvas_id(next_canvas_id()) {}
@@ -62,6 +70,11 @@ bool CanvasItem::is_visible_in_tree() const {
 Color CanvasItem::global_modulate() const {
     const CanvasItem* p = canvas_parent(*this);
     return p != nullptr ? p->global_modulate() * _modulate : _modulate;
+}
+
+void CanvasItem::set_clip_rect(const Rect2& rect) {
+    _clip_rect = rect;
+    _clipped = true;
 }
 
 void CanvasItem::set_z_index(int z) { _z_index = std::clamp(z, Z_MIN, Z_MAX); }
@@ -177,14 +190,19 @@ PolygonResult CanvasItem::draw_polygon(std::span<const Vec2> points, const Color
     return draw_polygon(points, std::span<const Color>(&color, 1), style);
 }
 
-void CanvasItem::draw_polyline(std::span<const Vec2> points, std::span<const Color> colors, const StrokeStyle& style) {
-    if (!_can_draw() || colors.empty()) return;
-    DrawCommand& cmd = _list.begin(DrawOp::POLYLINE);
+void CanvasItem::_stroke(DrawOp op, std::span<const Vec2> points, std::span<const Color> colors,
+                         const StrokeStyle& style) {
+    DrawCommand& cmd = _list.begin(op);
     cmd.color = colors[0];
     cmd.width = style.width;
     cmd.antialiased = style.antialiased;
     Stroker::stroke(_list, points, colors, style, _feather(style.antialiased));
     _list.end();
+}
+
+void CanvasItem::draw_polyline(std::span<const Vec2> points, std::span<const Color> colors, const StrokeStyle& style) {
+    if (!_can_draw() || colors.empty()) return;
+    _stroke(DrawOp::POLYLINE, points, colors, style);
 }
 
 void CanvasItem::draw_polyline(std::span<const Vec2> points, const Color& color, const StrokeStyle& style) {
@@ -194,46 +212,21 @@ void CanvasItem::draw_polyline(std::span<const Vec2> points, const Color& color,
 void CanvasItem::draw_line(Vec2 from, Vec2 to, const Color& color, double width, bool antialiased) {
     if (!_can_draw()) return;
     const Vec2 points[] = {from, to};
-    StrokeStyle style;
-    style.width = width;
-    style.antialiased = antialiased;
-    DrawCommand& cmd = _list.begin(DrawOp::LINE);
-    cmd.color = color;
-    cmd.width = width;
-    cmd.antialiased = antialiased;
-    Stroker::stroke(_list, points, std::span<const Color>(&color, 1), style, _feather(antialiased));
-    _list.end();
+    _stroke(DrawOp::LINE, points, std::span<const Color>(&color, 1), plain_stroke(width, antialiased, false));
 }
 
 void CanvasItem::draw_arc(Vec2 centre, double radius, double start_angle, double end_angle, const Color& color,
                           double width, bool antialiased, int segments) {
     if (!_can_draw()) return;
     const std::vector<Vec2>& points = arc_points(centre, radius, start_angle, end_angle, segments);
-    StrokeStyle style;
-    style.width = width;
-    style.antialiased = antialiased;
-    DrawCommand& cmd = _list.begin(DrawOp::ARC);
-    cmd.color = color;
-    cmd.width = width;
-    cmd.antialiased = antialiased;
-    Stroker::stroke(_list, points, std::span<const Color>(&color, 1), style, _feather(antialiased));
-    _list.end();
+    _stroke(DrawOp::ARC, points, std::span<const Color>(&color, 1), plain_stroke(width, antialiased, false));
 }
 
 void CanvasItem::draw_ring(Vec2 centre, double radius, const Color& color, double width, bool antialiased) {
     if (!_can_draw()) return;
     std::vector<Vec2>& points = arc_points(centre, radius, 0.0, TAU, 0);
     points.pop_back();  // the closing point repeats the first
-    StrokeStyle style;
-    style.width = width;
-    style.antialiased = antialiased;
-    style.closed = true;
-    DrawCommand& cmd = _list.begin(DrawOp::RING);
-    cmd.color = color;
-    cmd.width = width;
-    cmd.antialiased = antialiased;
-    Stroker::stroke(_list, points, std::span<const Color>(&color, 1), style, _feather(antialiased));
-    _list.end();
+    _stroke(DrawOp::RING, points, std::span<const Color>(&color, 1), plain_stroke(width, antialiased, true));
 }
 
 void CanvasItem::draw_circle(Vec2 centre, double radius, const Color& color, bool antialiased) {
@@ -286,16 +279,7 @@ void CanvasItem::draw_rect(const Rect2& rect, const Color& color, bool filled, d
         _list.end();
         return;
     }
-    StrokeStyle style;
-    style.width = width;
-    style.closed = true;
-    style.antialiased = antialiased;
-    DrawCommand& cmd = _list.begin(DrawOp::RECT);
-    cmd.color = color;
-    cmd.width = width;
-    cmd.antialiased = antialiased;
-    Stroker::stroke(_list, corners, std::span<const Color>(&color, 1), style, _feather(antialiased));
-    _list.end();
+    _stroke(DrawOp::RECT, corners, std::span<const Color>(&color, 1), plain_stroke(width, antialiased, true));
 }
 
 void CanvasItem::_texture_quad(const std::shared_ptr<const Texture>& texture, const Rect2& rect, const Rect2& uv,
