@@ -2,13 +2,14 @@
 
 #include "engine/core/Engine.h"
 #include "engine/math/MathUtil.h"
+#include "vehicles/BikeArt.h"
+#include "vehicles/BikeDrawArgs.h"
 #include "vehicles/Chassis.h"
 #include "vehicles/Motorcycle.h"
 #include "vehicles/Wheel.h"
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace zk {
 
@@ -100,17 +101,23 @@ void MotorcycleVisual::draw() {
         return;
     }
     const Snapshot pose = pose_at(Engine::physics_interpolation_fraction());
-    double shadow_y = std::numeric_limits<double>::infinity();
-    double shadow_angle = 0.0;
+    BikeDrawArgs args;
+    args.cx = Transform2D::from(pose.rot, pose.pos);
+    args.rear_pos = pose.rear;
+    args.front_pos = pose.front;
+    args.rear_rot = pose.rear_rot;
+    args.front_rot = pose.front_rot;
+    args.radius = _moto->stats().wheel_radius;
+    args.lean = _lean;
+    // The shadow lies under the live chassis: the ground does not move between ticks.
     if (ground_query) {
         const Vec2 ground = ground_query(_moto->chassis()->global_position().x);
-        shadow_y = ground.x;
-        shadow_angle = ground.y;
+        args.shadow_y = ground.x;
+        args.shadow_angle = ground.y;
     }
-    // BikeArt call goes here once the art lands.
-    (void)shadow_y;
-    (void)shadow_angle;
-    (void)pose;
+    args.crouch = crouch_value();
+    args.with_rider = rider_visible;
+    BikeArt::draw(*this, *tinted_look(), args, _moto->condition().look());
 }
 
 std::optional<MotorcycleVisual::Snapshot> MotorcycleVisual::_live() const {

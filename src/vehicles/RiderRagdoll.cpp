@@ -4,11 +4,16 @@
 #include "engine/os/Rng.h"
 #include "engine/physics/PinJoint2D.h"
 #include "engine/physics/RigidBody2D.h"
+#include "vehicles/BikeArt.h"
 #include "vehicles/BikeCondition.h"
 #include "vehicles/PhysLayers.h"
+#include "vehicles/RiderArt.h"
+#include "vehicles/SpriteArt.h"
 
 #include <algorithm>
 #include <cmath>
+#include <span>
+#include <string_view>
 
 namespace zk {
 
@@ -64,17 +69,48 @@ Vec2 joint_anchor(int index, const Points& p) {
 }
 
 Points world_pose(const Transform2D& cx, double lean, double crouch) {
-    // TEMP until the art lands: the art's base pose.
-    const double tilt = clampd(-cx.rotation() * 12.0, -9.0, 9.0);
-    const double l = 6.0 * lean + tilt;
-    const double c = 7.0 * crouch;
-    Points p = {Vec2{-22.0, -22.0 + 0.4 * c}, Vec2{10.0 + 0.6 * c, -17.0 + 0.5 * c}, Vec2{-5.0, 15.0}, Vec2{l, -61.0 + c},
-                Vec2{13.0 + 0.5 * l, -55.0 + 0.8 * c}, Vec2{14.0, -46.0}, Vec2{10.0 + 1.3 * l, -79.0 + 1.1 * c}};
+    const RiderArt::Pose pose = RiderArt::pose(cx, lean, crouch);
+    Points p = {pose.hip, pose.knee, pose.ankle, pose.shoulder, pose.elbow, pose.hand, pose.head};
     for (Vec2& point : p) {
         point = cx.xform(point);
     }
     return p;
 }
+
+// The far limbs sit a little behind the near ones.
+constexpr Vec2 FAR_LEG{-3.0, 1.5};
+constexpr Vec2 FAR_ARM{3.0, 1.0};
+constexpr Vec2 FAR_HAND{2.0, 0.0};
+
+// Stains: where on the limbs they sit, each (body, fraction from end 0 toward end 1, offset).
+struct Spot {
+    RiderRagdoll::Part part;
+    double t;
+    Vec2 offset;
+};
+struct StainKind {
+    std::string_view kind;
+    double from;  // wear above which it shows
+    double base_size;
+    double alpha;
+};
+constexpr double STAIN_FROM = 0.02;
+constexpr StainKind MUD{"mud", STAIN_FROM, 9.0, 0.85};
+constexpr StainKind BLOOD{"blood", STAIN_FROM, 10.0, 0.92};
+constexpr double STAIN_SIZE_STEP = 3.0;
+constexpr std::array<Spot, 6> MUD_SPOTS = {{{RiderRagdoll::LEG_L, 0.5, {}},
+                                            {RiderRagdoll::LEG_L, 1.0, {}},
+                                            {RiderRagdoll::LEG_U, 0.6, {}},
+                                            {RiderRagdoll::TORSO, 0.25, {}},
+                                            {RiderRagdoll::ARM_U, 1.0, {}},
+                                            {RiderRagdoll::LEG_L, 0.2, {}}}};
+constexpr std::array<Spot, 7> BLOOD_SPOTS = {{{RiderRagdoll::TORSO, 0.7, {}},
+                                              {RiderRagdoll::TORSO, 0.5, {}},
+                                              {RiderRagdoll::ARM_L, 0.5, {}},
+                                              {RiderRagdoll::LEG_U, 0.5, {}},
+                                              {RiderRagdoll::HEAD, 0.0, {5.0, 3.0}},
+                                              {RiderRagdoll::ARM_U, 0.6, {}},
+                                              {RiderRagdoll::LEG_L, 0.4, {}}}};
 
 }  // namespace
 
@@ -170,6 +206,67 @@ void RiderRagdoll::_on_contact(Part part, std::uint32_t other_layer) {
     impact.emit(limb.body->position(), strength);
 }
 
-void RiderRagdoll::draw() {}
+Vec2 RiderRagdoll::_along(Part part, double t) const {
+    return lerp(end(part, 0), end(part, 1), t);
+}
+
+void RiderRagdoll::draw() {
+    if (_limbs[TORSO].body == nullptr || data == nullptr) {
+        return;
+    }
+    if (SpriteArt::enabled()) {
+        _draw_textured();
+    } else {
+        _draw_procedural();
+    }
+    _draw_stains();
+}
+
+void RiderRagdoll::_draw_textured() {
+    SpriteArt::set_current_id(data->id);
+    SpriteArt::limb(*this, SpriteArt::tex("piernas_muslo"), end(LEG_U, 0), end(LEG_U, 1), SpriteArt::LEGS_HIP,
+                    SpriteArt::KNEE_CUT);
+    SpriteArt::limb(*this, SpriteArt::tex("piernas_pantorrilla"), end(LEG_L, 0), end(LEG_L, 1), SpriteArt::KNEE_CUT,
+                    SpriteArt::BOOT);
+    SpriteArt::limb(*this, SpriteArt::tex("torso"), end(TORSO, 0), end(TORSO, 1), SpriteArt::TORSO_HIP,
+                    SpriteArt::TORSO_NECK);
+}
+
+void RiderRagdoll::_draw_procedural() {
+    const Transform2D world;
+    const VehicleData& d = *data;
+    RiderArt::leg(*this, world, end(LEG_U, 0) + FAR_LEG, end(LEG_U, 1) + FAR_LEG, end(LEG_L, 1) + FAR_LEG,
+                  d.color_secondary.darkened(RiderArt::PANTS_FAR_DARKEN), d.color_primary, true);
+    RiderArt::arm(*this, world, end(ARM_U, 0) + FAR_ARM, end(ARM_U, 1) + FAR_ARM, end(ARM_L, 1) + FAR_HAND,
+                  d.color_rider.darkened(RiderArt::SLEEVE_FAR_DARKEN), d.color_primary, true);
+    RiderArt::leg(*this, world, end(LEG_U, 0), end(LEG_U, 1), end(LEG_L, 1), d.color_secondary, d.color_primary,
+                  false);
+    RiderArt::torso(*this, world, end(TORSO, 0), end(TORSO, 1), d.color_rider, d.color_primary);
+    RiderArt::arm(*this, world, end(ARM_U, 0), end(ARM_U, 1), end(ARM_L, 1),
+                  d.color_rider.lightened(RiderArt::SLEEVE_NEAR_LIGHTEN), d.color_primary, false);
+    const RigidBody2D& head = *_limbs[HEAD].body;
+    RiderArt::helmet(*this, Transform2D::from(head.rotation(), head.position()), {}, d);
+}
+
+void RiderRagdoll::_draw_stains() {
+    if (condition == nullptr) {
+        return;
+    }
+    const Transform2D world;
+    const auto stain = [&](const StainKind& kind, std::span<const Spot> spots, double amount) {
+        if (!(amount > kind.from)) {
+            return;
+        }
+        const auto count = std::min(spots.size(), static_cast<std::size_t>(std::ceil(amount * spots.size())));
+        for (std::size_t i = 0; i < count; ++i) {
+            const Spot& spot = spots[i];
+            const int variant = static_cast<int>(i);
+            BikeArt::_splat(*this, world, kind.kind, variant, _along(spot.part, spot.t) + spot.offset,
+                            kind.base_size + STAIN_SIZE_STEP * (variant % 3), kind.alpha);
+        }
+    };
+    stain(MUD, MUD_SPOTS, condition->dirt());
+    stain(BLOOD, BLOOD_SPOTS, condition->blood());
+}
 
 }  // namespace zk

@@ -85,6 +85,7 @@ private:
 
     void _build(const Launch& launch);
     void _on_contact(Part part, std::uint32_t other_layer);
+    Vec2 _along(Part part, double t) const;  // from end 0 toward end 1
     void _draw_textured();
     void _draw_procedural();
     void _draw_stains();

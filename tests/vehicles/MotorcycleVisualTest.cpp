@@ -4,6 +4,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/MainLoop.h"
 #include "engine/math/MathUtil.h"
+#include "engine/render/RecordingBackend.h"
+#include "engine/render/Renderer.h"
+#include "vehicles/BikeArt.h"
+#include "vehicles/RiderRagdoll.h"
+#include "vehicles/SpriteArt.h"
 #include "vehicles/Wheel.h"
 
 #include <gtest/gtest.h>
@@ -186,6 +191,69 @@ TEST_F(MotorcycleVisualTest, MudTintsTheColoursInStepsOfFiveHundredths) {
     visual.look = look;
     EXPECT_EQ(visual.tinted_look()->color_primary, look->color_primary.lerp(MotorcycleVisual::MUD, 0.55))
         << "a new base record is tinted afresh";
+}
+
+// What the visual hands the classic look, read back from the recording canvas.
+class MotorcycleVisualDrawingTest : public MotorcycleVisualTest {
+protected:
+    MotorcycleVisualDrawingTest() : renderer(std::make_unique<RecordingBackend>()) { SpriteArt::set_enabled(false); }
+    ~MotorcycleVisualDrawingTest() override { SpriteArt::set_enabled(true); }
+
+    // One frame; the visual asks for its redraw in the frame step.
+    const DrawList& frame() {
+        m->tick();
+        renderer.draw(*m->tree.root(), {1280, 720});
+        return visual.draw_list();
+    }
+    static int count_rgb(const DrawList& list, const Color& c) {
+        int n = 0;
+        for (const DrawCommand& cmd : list.commands()) {
+            n += std::abs(cmd.color.r - c.r) < 1e-6 && std::abs(cmd.color.g - c.g) < 1e-6 &&
+                         std::abs(cmd.color.b - c.b) < 1e-6
+                     ? 1
+                     : 0;
+        }
+        return n;
+    }
+
+    static constexpr Color SHADOW{0.03, 0.01, 0.0};
+    Renderer renderer;
+};
+
+TEST_F(MotorcycleVisualDrawingTest, TheShadowNeedsAGroundQuery) {
+    m->run(0.5);
+    EXPECT_EQ(count_rgb(frame(), SHADOW), 6) << "six stacked ellipses on the ground below";
+    visual.ground_query = {};
+    EXPECT_EQ(count_rgb(frame(), SHADOW), 0);
+}
+
+TEST_F(MotorcycleVisualDrawingTest, TheThrownRiderIsDrawnByTheRagdollNotOnTheBike) {
+    // The helmet shell is a flat circle in the primary colour, the highest thing drawn.
+    const Color helmet = m->bike->data()->color_primary;
+    auto top = [this](const DrawList& list) { return list.bounds().position.y - m->bike->chassis()->position().y; };
+    m->run(0.5);
+    const DrawList& riding = frame();
+    EXPECT_GT(count_rgb(riding, helmet), 0);
+    EXPECT_LT(top(riding), -85.0) << "up to the helmet";
+    m->bike->_crash(CrashDetector::RIDER);
+    const DrawList& empty_seat = frame();
+    EXPECT_EQ(count_rgb(empty_seat, helmet), 0);
+    EXPECT_GT(top(empty_seat), -75.0) << "no rider above the seat";
+    const RiderRagdoll* thrown = m->bike->ragdoll();
+    ASSERT_NE(thrown, nullptr);
+    EXPECT_GT(count_rgb(thrown->draw_list(), helmet), 0) << "he tumbles on his own";
+    m->bike->recover(m->ground_xform(0.0));
+    EXPECT_GT(count_rgb(frame(), helmet), 0) << "and is back on the bike";
+}
+
+TEST_F(MotorcycleVisualDrawingTest, DirtDrawsTheMudTintedRecord) {
+    m->bike->condition().add_dirt(1.0);
+    const Color clean = m->bike->data()->color_primary;
+    const Color tinted = clean.lerp(MotorcycleVisual::MUD, MotorcycleVisual::MUD_PRIMARY);
+    m->run(0.5);
+    const DrawList& list = frame();
+    EXPECT_EQ(count_rgb(list, clean), 0);
+    EXPECT_GT(count_rgb(list, tinted), 0);
 }
 
 }  // namespace

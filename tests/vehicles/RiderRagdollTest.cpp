@@ -6,6 +6,11 @@
 #include "engine/physics/PinJoint2D.h"
 #include "engine/physics/RigidBody2D.h"
 #include "engine/physics/StaticBody2D.h"
+#include "engine/render/RecordingBackend.h"
+#include "engine/render/Renderer.h"
+#include "vehicles/BikeCondition.h"
+#include "vehicles/FxTextureStandIn.h"
+#include "vehicles/SpriteArt.h"
 #include "vehicles/PhysLayers.h"
 #include "vehicles/RiderRagdoll.h"
 
@@ -15,6 +20,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace zk {
@@ -241,6 +247,38 @@ TEST_F(RiderRagdollTest, AFastThrowTumblesHitsTheGroundAndSettlesOnIt) {
     EXPECT_LT(limited.slowest_at_end, 5.0) << "it lies still";
     const Throw loose = throw_once(false);
     EXPECT_LT(limited.excess, 0.5 * loose.excess) << "the limits pull the limbs back toward their ranges";
+}
+
+TEST_F(RiderRagdollTest, StainsCountByTheBikesMudAndBlood) {
+    SpriteArt::set_enabled(false);
+    Renderer renderer(std::make_unique<RecordingBackend>());
+    RiderRagdoll& r = spawn(above_ground(300.0));
+    BikeCondition condition;
+    r.condition = &condition;
+    auto splats = [&](std::string_view kind) {
+        renderer.draw(*tree.root(), {800, 600});
+        std::set<const Texture*> kinds;
+        for (int v = 0; v < 7; ++v) kinds.insert(FxTextureStandIn::splat(kind, v).get());
+        int n = 0;
+        for (const DrawCommand& cmd : r.draw_list().commands()) n += kinds.contains(cmd.texture.get()) ? 1 : 0;
+        return n;
+    };
+    struct Case {
+        double dirt;
+        double blood;
+        int mud_spots;
+        int blood_spots;
+    };
+    for (const Case c : {Case{0.02, 0.02, 0, 0}, Case{0.03, 0.03, 1, 1}, Case{0.5, 0.5, 3, 4}, Case{1.0, 1.0, 6, 7}}) {
+        condition.reset();
+        condition.add_dirt(c.dirt);
+        condition.add_blood(c.blood);
+        EXPECT_EQ(splats("mud"), c.mud_spots) << "dirt " << c.dirt;
+        EXPECT_EQ(splats("blood"), c.blood_spots) << "blood " << c.blood;
+    }
+    r.condition = nullptr;
+    EXPECT_EQ(splats("mud") + splats("blood"), 0) << "no condition handed over yet";
+    SpriteArt::set_enabled(true);
 }
 
 }  // namespace
