@@ -12,6 +12,7 @@
 #include "vehicles/Wheel.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace zk {
 
@@ -47,8 +48,6 @@ bool Motorcycle::build(std::shared_ptr<const VehicleData> data, const VehicleSta
         wheel->set_global_position(spawn_xform.xform(rest));
         wheel->touched_down.connect(this, [this](double speed) { _on_wheel_touched_down(speed); });
     }
-    _rear_susp = {};
-    _front_susp = {};
 
     if (local_player) {
         _controller = make_child<VehicleController>("Controller");

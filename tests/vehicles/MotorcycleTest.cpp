@@ -5,6 +5,8 @@
 #include "data/TrackData.h"
 #include "engine/os/Rng.h"
 #include "engine/physics/RigidBody2D.h"
+#include "progression/Customization.h"
+#include "save/SaveManager.h"
 #include "vehicles/RiderRagdoll.h"
 #include "vehicles/VehicleController.h"
 #include "vehicles/Wheel.h"
@@ -75,6 +77,17 @@ TEST_F(MotorcycleTest, BuildsItsChildrenInTickOrder) {
     EXPECT_EQ(remote->bike->controller(), nullptr);
     EXPECT_EQ(remote->bike->visual(), nullptr);
     EXPECT_EQ(remote->bike->child_count(), 4u);
+}
+
+TEST_F(MotorcycleTest, TheLocalPlayersBikeIsDrawnInHisPaintAndSuit) {
+    SaveManager save;  // the profile; never enters a tree, so it touches no file
+    Customization::set_choice(save.data, "rookie", 3, 5);
+    auto mine = make(local_player());
+    ASSERT_NE(mine->bike->visual()->look, nullptr);
+    EXPECT_EQ(mine->bike->visual()->look->color_primary, Customization::PAINTS[3].color);
+    EXPECT_EQ(mine->bike->visual()->look->color_rider, Customization::SUITS[5].color);
+    EXPECT_EQ(mine->bike->data()->color_primary, VehicleData{}.color_primary) << "the record stays as it is";
+    EXPECT_EQ(make()->bike->visual()->look, nullptr) << "other bikes show their own colours";
 }
 
 TEST_F(MotorcycleTest, RefusesAMissingRecordAndASecondBuild) {
