@@ -256,5 +256,16 @@ TEST_F(MotorcycleVisualDrawingTest, DirtDrawsTheMudTintedRecord) {
     EXPECT_GT(count_rgb(list, tinted), 0);
 }
 
+TEST_F(MotorcycleVisualDrawingTest, DrawsTheTexturedLookUnlessItIsSwitchedOff) {
+    auto images = [](const DrawList& list) {
+        int n = 0;
+        for (const DrawCommand& cmd : list.commands()) n += cmd.texture != nullptr && cmd.texture == SpriteArt::tex("cuerpo");
+        return n;
+    };
+    EXPECT_EQ(images(frame()), 0) << "classic";
+    SpriteArt::set_enabled(true);
+    EXPECT_EQ(images(frame()), 1) << "textured";
+}
+
 }  // namespace
 }  // namespace zk::test

@@ -281,5 +281,35 @@ TEST_F(RiderRagdollTest, StainsCountByTheBikesMudAndBlood) {
     SpriteArt::set_enabled(true);
 }
 
+TEST_F(RiderRagdollTest, DrawsItsLimbImagesInTheTexturedLookAndTheProceduralRiderInTheClassic) {
+    Renderer renderer(std::make_unique<RecordingBackend>());
+    RiderRagdoll& r = spawn(above_ground(300.0));
+    const Color helmet = r.data->color_primary;
+    struct Drawn {
+        int images = 0;
+        int helmets = 0;
+    };
+    auto drawn = [&] {
+        renderer.draw(*tree.root(), {800, 600});
+        const std::set<const Texture*> limbs = {SpriteArt::tex("piernas_muslo").get(),
+                                                SpriteArt::tex("piernas_pantorrilla").get(), SpriteArt::tex("torso").get()};
+        Drawn d;
+        for (const DrawCommand& cmd : r.draw_list().commands()) {
+            d.images += cmd.texture != nullptr && limbs.contains(cmd.texture.get()) ? 1 : 0;
+            d.helmets += cmd.color == helmet ? 1 : 0;
+        }
+        return d;
+    };
+    SpriteArt::set_enabled(true);
+    const Drawn textured = drawn();
+    EXPECT_EQ(textured.images, 3) << "thigh, shin and torso";
+    EXPECT_EQ(textured.helmets, 0);
+    SpriteArt::set_enabled(false);
+    const Drawn classic = drawn();
+    EXPECT_EQ(classic.images, 0);
+    EXPECT_GT(classic.helmets, 0);
+    SpriteArt::set_enabled(true);
+}
+
 }  // namespace
 }  // namespace zk
