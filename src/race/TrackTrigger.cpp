@@ -61,11 +61,5 @@ void TrackTrigger::process(double delta) {
     _animate(delta);
 }
 
-const std::shared_ptr<Font>& TrackTrigger::heading_font() {
-    static const std::shared_ptr<Font> font =
-        Font::find({"Bahnschrift", "Eurostile", "Impact", "Arial Black", "sans-serif-condensed", "sans-serif"},
-                   Font::BOLD, true);
-    return font;
-}
 
 }  // namespace zk

@@ -29,10 +29,6 @@ public:
     // Per frame while on screen; off while the watched rectangle is off screen.
     bool is_animating() const { return is_process_enabled(); }
 
-    // Stand-in for the UI kit's heading font (condensed bold italic) until the kit exists; null
-    // when no font is installed at all, and then the texts are left out.
-    static const std::shared_ptr<Font>& heading_font();
-
 protected:
     TrackTrigger(std::string name, Rect2 watched);
 

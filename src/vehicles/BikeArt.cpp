@@ -4,7 +4,7 @@
 #include "engine/math/MathUtil.h"
 #include "engine/scene/CanvasItem.h"
 #include "vehicles/ClassicBikeArt.h"
-#include "vehicles/FxTextureStandIn.h"
+#include "vehicles/FXTextures.h"
 #include "vehicles/RiderArt.h"
 #include "vehicles/SpriteArt.h"
 #include "vehicles/VehicleStats.h"
@@ -233,7 +233,7 @@ void BikeArt::_splat(CanvasItem& ci, const Transform2D& cx, std::string_view kin
                      double size, double alpha) {
     const double side = size * line_scale(cx);
     const Vec2 c = cx.xform(local_pos);
-    ci.draw_texture_rect(FxTextureStandIn::splat(kind, variant), Rect2(c - Vec2{side, side} * 0.5, {side, side}),
+    ci.draw_texture_rect(FXTextures::splat(kind, variant), Rect2(c - Vec2{side, side} * 0.5, {side, side}),
                          Color{1.0, 1.0, 1.0, alpha});
 }
 

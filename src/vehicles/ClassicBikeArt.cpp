@@ -3,6 +3,7 @@
 #include "engine/math/MathUtil.h"
 #include "engine/scene/CanvasItem.h"
 #include "engine/text/Font.h"
+#include "ui/UITheme.h"
 #include "vehicles/BikeArt.h"
 
 #include <algorithm>
@@ -77,12 +78,8 @@ std::vector<Vec2>& curve_buffer() {
     return b;
 }
 
-// The heading face of the game's UI, bold condensed italic; stands in for the UI kit's heading
-// font until the UI palette lands.
-const Font* number_font() {
-    static const std::shared_ptr<Font> font = Font::find({"sans-serif-condensed", "sans-serif"}, Font::BOLD, true);
-    return font.get();
-}
+// The race number is set in the interface's heading face.
+const Font* number_font() { return UITheme::heading_font().get(); }
 
 // The race number in bike space, turning and scaling with the bike; rendered at the drawn size
 // so it stays crisp in menus.

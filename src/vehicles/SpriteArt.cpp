@@ -6,7 +6,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/CanvasItem.h"
 #include "vehicles/BikeArt.h"
-#include "vehicles/FxTextureStandIn.h"
+#include "vehicles/VehicleEffects.h"
 #include "vehicles/SpriteMotion.h"
 
 #include <chrono>
@@ -95,7 +95,7 @@ void draw_headlamp(CanvasItem& ci, const Transform2D& body, double light_power, 
 
 // A menu bike's idling exhaust: puffs that drift back and up from the outlet and fade.
 void draw_puffs(CanvasItem& ci, const Transform2D& body, double t) {
-    const std::shared_ptr<const Texture> smoke = FxTextureStandIn::smoke();
+    const std::shared_ptr<const Texture> smoke = VehicleEffects::smoke_texture();
     const Vec2 half = smoke->size() * 0.5;
     for (int k = 0; k < PUFFS; ++k) {
         const double u = frac(PUFF_RATE * t + static_cast<double>(k) / PUFFS);

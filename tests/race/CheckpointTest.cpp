@@ -2,6 +2,7 @@
 #include "race/Checkpoint.h"
 #include "race/FinishLine.h"
 #include "race/RaceManager.h"
+#include "ui/UITheme.h"
 
 #include <string>
 #include <vector>
@@ -117,7 +118,7 @@ TEST_F(CheckpointTest, AnimatesOnlyOnScreenAndDetectsEitherWay) {
 }
 
 TEST_F(CheckpointTest, ShowsItsNumberUntilPassedThenSaysSo) {
-    if (!TrackTrigger::heading_font()) GTEST_SKIP() << "no font installed";
+    if (!UITheme::heading_font()) GTEST_SKIP() << "no font installed";
     race->begin(true);
     Checkpoint* g = gate(1, 400);
     race->last_checkpoint = 0;

@@ -3,7 +3,7 @@
 #include "data/ContentDefs.h"
 #include "engine/math/MathUtil.h"
 #include "engine/render/Texture.h"
-#include "vehicles/FxTextureStandIn.h"
+#include "vehicles/FXTextures.h"
 #include "vehicles/RiderArt.h"
 #include "vehicles/SpriteArt.h"
 
@@ -39,7 +39,7 @@ protected:
     }
     static int count_splats(const DrawList& list, std::string_view kind) {
         std::set<const Texture*> kinds;
-        for (int v = 0; v < 4; ++v) kinds.insert(FxTextureStandIn::splat(kind, v).get());
+        for (int v = 0; v < 4; ++v) kinds.insert(FXTextures::splat(kind, v).get());
         int n = 0;
         for (const DrawCommand& cmd : list.commands()) n += kinds.contains(cmd.texture.get()) ? 1 : 0;
         return n;

@@ -9,7 +9,7 @@
 #include "engine/render/RecordingBackend.h"
 #include "engine/render/Renderer.h"
 #include "vehicles/BikeCondition.h"
-#include "vehicles/FxTextureStandIn.h"
+#include "vehicles/FXTextures.h"
 #include "vehicles/SpriteArt.h"
 #include "vehicles/PhysLayers.h"
 #include "vehicles/RiderRagdoll.h"
@@ -258,7 +258,7 @@ TEST_F(RiderRagdollTest, StainsCountByTheBikesMudAndBlood) {
     auto splats = [&](std::string_view kind) {
         renderer.draw(*tree.root(), {800, 600});
         std::set<const Texture*> kinds;
-        for (int v = 0; v < 7; ++v) kinds.insert(FxTextureStandIn::splat(kind, v).get());
+        for (int v = 0; v < 7; ++v) kinds.insert(FXTextures::splat(kind, v).get());
         int n = 0;
         for (const DrawCommand& cmd : r.draw_list().commands()) n += kinds.contains(cmd.texture.get()) ? 1 : 0;
         return n;
