@@ -114,6 +114,9 @@ bool App::clipboard_set(std::string_view text) {
 
 int App::run(SceneTree& tree, MainLoop& main_loop) {
     using Clock = std::chrono::steady_clock;
+    // The nodes hear the system's notices through their tree, for as long as it runs here.
+    Connection paused = app_paused.connect([&tree] { tree.app_paused.emit(); });
+    Connection back = back_requested.connect([&tree] { tree.back_requested.emit(); });
     Clock::time_point last = Clock::now();
     while (!tree.quit_requested()) {
         const Clock::time_point frame_start = Clock::now();
@@ -137,6 +140,8 @@ int App::run(SceneTree& tree, MainLoop& main_loop) {
         Input::singleton().end_frame();
         wait_frame_budget(frame_start);
     }
+    paused.disconnect();
+    back.disconnect();
     return tree.exit_code();
 }
 

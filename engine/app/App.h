@@ -45,7 +45,8 @@ public:
     // Runs frames until the tree asks to quit and returns its exit code. A frame: poll events
     // (each is parsed by Input, then emitted on input_event), main_loop.iteration, with a window
     // clear + draw_frame + swap, Input::end_frame, then sleep out Engine::max_fps(). Headless
-    // with no fps cap, frames are held to the physics rate so a server does not spin.
+    // with no fps cap, frames are held to the physics rate so a server does not spin. While it
+    // runs, app_paused and back_requested are passed on to the tree's signals of those names.
     int run(SceneTree& tree, MainLoop& main_loop);
     // Destroys the context and window and stops SDL; safe to call twice.
     void shutdown();

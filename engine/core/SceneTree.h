@@ -68,6 +68,11 @@ public:
     bool quit_requested() const { return _quit_requested; }
     int exit_code() const { return _exit_code; }
 
+    // The system's notices, passed on by the App that runs this tree, so nodes can hear them:
+    // the application went to the background (or lost focus), and the system back button.
+    Signal<> app_paused;
+    Signal<> back_requested;
+
 private:
     friend class Node;
 

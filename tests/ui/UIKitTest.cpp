@@ -15,6 +15,7 @@
 #include "ui/UITheme.h"
 
 #include "support/TempDir.h"
+#include "support/ThirdFrameCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -81,20 +82,6 @@ TEST_F(Recorded, ButtonWithoutActionStillPresses) {
 }
 
 // A menu screen of the kit through the real GL backend, captured and checked.
-class ScreenCapture : public Node {
-public:
-    std::function<void()> on_ready;
-
-protected:
-    void process(double) override {
-        if (++_frames == 3) on_ready();
-        if (_frames == 4) tree()->quit(0);
-    }
-
-private:
-    int _frames = 0;
-};
-
 TEST(UIKitScreen, LooksLikeAMenuThroughRealGl) {
     constexpr int W = 960, H = 540;
     test::TempDir dir;
@@ -135,7 +122,7 @@ TEST(UIKitScreen, LooksLikeAMenuThroughRealGl) {
     name->set_custom_minimum_size({0, 52});
 
     const std::string png = dir.file("kit.png");
-    tree.root()->make_child<ScreenCapture>()->on_ready = [&] { renderer->request_capture(png); };
+    tree.root()->make_child<test::ThirdFrameCapture>()->on_ready = [&] { renderer->request_capture(png); };
     bool saved = false;
     renderer->captured.connect([&](const std::string&, bool ok) { saved = ok; });
     app.run(tree, loop);

@@ -210,6 +210,22 @@ TEST_F(AppTest, BackButtonIsSignalledOncePerPress) {
     EXPECT_EQ(backs, 1);
 }
 
+TEST_F(AppTest, TheTreeHearsBackgroundingAndTheBackButtonOnlyWhileItRuns) {
+    init_headless();
+    int paused = 0;
+    int backs = 0;
+    tree.app_paused.connect([&] { ++paused; });
+    tree.back_requested.connect([&] { ++backs; });
+    push(typed_event(SDL_APP_WILLENTERBACKGROUND));
+    push(key_down(SDL_SCANCODE_AC_BACK));
+    probe->quit_after = 1;
+    app.run(tree, loop);
+    EXPECT_EQ(paused, 1);
+    EXPECT_EQ(backs, 1);
+    app.back_requested.emit();  // after the run the app no longer reaches the tree
+    EXPECT_EQ(backs, 1);
+}
+
 TEST_F(AppTest, WindowGetsAGlEsContextAndEachFrameIsClearedBeforeDrawing) {
     // The tests run on the offscreen driver; a desktop run of the binary should not pop windows.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
