@@ -34,7 +34,7 @@ bool App::init(const AppConfig& config) {
         std::fprintf(stderr, "App: no display (%s); running headless\n", SDL_GetError());
         return true;
     }
-    if (!open_window(config, true) && !open_window(config, false)) {
+    if (!open_window(config)) {
         std::fprintf(stderr, "App: no OpenGL ES 3.0 window (%s); running headless\n", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return true;
@@ -52,14 +52,16 @@ bool App::init(const AppConfig& config) {
     return true;
 }
 
-bool App::open_window(const AppConfig& config, bool multisample) {
+bool App::open_window(const AppConfig& config) {
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisample ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisample ? 4 : 0);
+    // Single-sampled: the renderer multisamples into a buffer of its own, which works on every
+    // ES 3.0 driver (some report a multisampled window that never antialiases).
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
     Uint32 flags = SDL_WINDOW_OPENGL;
     if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
     _window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,

@@ -75,7 +75,7 @@ public:
     Signal<> back_requested;
 
 private:
-    bool open_window(const AppConfig& config, bool multisample);
+    bool open_window(const AppConfig& config);
     void close_window();
     // Drains SDL's queue; true when something asked to close.
     bool poll_events();

@@ -20,6 +20,8 @@ struct FrameItem {
     const ShaderMaterial* material = nullptr;
     Transform2D transform;  // item space to window pixels
     Color modulate;         // inherited modulate times self modulate
+    Rect2 clip;             // window pixels, when clipped
+    bool clipped = false;
     int layer = 0;
     int z = 0;
     std::uint32_t order = 0;  // tree order
@@ -34,6 +36,8 @@ struct BatchPiece {
 struct Batch {
     const Texture* texture = nullptr;  // null: plain colour only
     const ShaderMaterial* material = nullptr;
+    Rect2 clip;
+    bool clipped = false;
     std::uint32_t first_piece = 0;
     std::uint32_t piece_count = 0;
     std::uint32_t triangles = 0;

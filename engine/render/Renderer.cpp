@@ -2,6 +2,7 @@
 
 #include "engine/app/App.h"
 #include "engine/core/SceneTree.h"
+#include "engine/render/GlBackend.h"
 #include "engine/render/RecordingBackend.h"
 #include "engine/render/Texture.h"
 #include "engine/render/Viewport.h"
@@ -21,9 +22,9 @@ constexpr double EDGE_FEATHER_PX = 1.0;
 // Items reaching this far (px) past the window's edge still count as on screen.
 constexpr double CULL_MARGIN = 2.0;
 
-bool on_screen(const Rect2& bounds, const Transform2D& xf, Vec2 viewport) {
-    const Vec2 corners[] = {bounds.position, {bounds.end().x, bounds.position.y}, bounds.end(),
-                            {bounds.position.x, bounds.end().y}};
+// The axis-aligned box around a rectangle carried through xf.
+Rect2 screen_box(const Rect2& r, const Transform2D& xf) {
+    const Vec2 corners[] = {r.position, {r.end().x, r.position.y}, r.end(), {r.position.x, r.end().y}};
     Vec2 lo = xf.xform(corners[0]);
     Vec2 hi = lo;
     for (const Vec2& c : corners) {
@@ -31,13 +32,26 @@ bool on_screen(const Rect2& bounds, const Transform2D& xf, Vec2 viewport) {
         lo = Vec2(std::min(lo.x, p.x), std::min(lo.y, p.y));
         hi = Vec2(std::max(hi.x, p.x), std::max(hi.y, p.y));
     }
-    return hi.x >= -CULL_MARGIN && hi.y >= -CULL_MARGIN && lo.x <= viewport.x + CULL_MARGIN &&
-           lo.y <= viewport.y + CULL_MARGIN;
+    return Rect2(lo, hi - lo);
+}
+
+Rect2 intersection(const Rect2& a, const Rect2& b) {
+    const Vec2 lo(std::max(a.position.x, b.position.x), std::max(a.position.y, b.position.y));
+    const Vec2 hi(std::min(a.end().x, b.end().x), std::min(a.end().y, b.end().y));
+    return Rect2(lo, Vec2(std::max(hi.x - lo.x, 0.0), std::max(hi.y - lo.y, 0.0)));
+}
+
+bool visible_in(const Rect2& box, const Rect2& area) {
+    const Rect2 grown = area.grown(CULL_MARGIN);
+    return box.end().x >= grown.position.x && box.end().y >= grown.position.y && box.position.x <= grown.end().x &&
+           box.position.y <= grown.end().y;
 }
 
 // Plain colour shares any texture that keeps a white block for it (the glyph atlas pages).
-bool joins(const Batch& batch, const Texture* texture, const ShaderMaterial* material) {
-    if (batch.material != material) return false;
+bool joins(const Batch& batch, const Texture* texture, const FrameItem& item) {
+    const ShaderMaterial* material = item.material;
+    if (batch.material != material || batch.clipped != item.clipped) return false;
+    if (batch.clipped && batch.clip != item.clip) return false;
     if (batch.texture == texture) return true;
     if (texture == nullptr) return batch.texture->serves_plain_color();
     return batch.texture == nullptr && texture->serves_plain_color();
@@ -54,6 +68,8 @@ struct Renderer::Walk {
     int z = 0;
     bool item_parent = false;  // the parent is a CanvasItem
     bool hidden = false;       // that parent's chain is hidden
+    bool clipped = false;
+    Rect2 clip;                // window pixels
 };
 
 Renderer::Renderer(std::unique_ptr<RenderBackend> backend) : _backend(std::move(backend)) {}
@@ -61,7 +77,13 @@ Renderer::Renderer(std::unique_ptr<RenderBackend> backend) : _backend(std::move(
 Renderer::~Renderer() = default;
 
 std::unique_ptr<Renderer> Renderer::attach(App& app, SceneTree& tree) {
-    auto renderer = std::make_unique<Renderer>(std::make_unique<RecordingBackend>());
+    std::unique_ptr<RenderBackend> backend;
+    if (app.has_window()) {
+        auto gl = std::make_unique<GlBackend>();
+        if (gl->ok()) backend = std::move(gl);
+    }
+    if (!backend) backend = std::make_unique<RecordingBackend>();
+    auto renderer = std::make_unique<Renderer>(std::move(backend));
     Renderer* raw = renderer.get();
     app.draw_frame.connect([raw, &app, &tree] { raw->draw(*tree.root(), app.window_size()); });
     return renderer;
@@ -95,6 +117,7 @@ void Renderer::_collect(Node& node, const Walk& walk) {
     below.modulate = Color{};
     below.z = 0;
     below.hidden = false;
+    below.clipped = false;
     if (auto* layer = dynamic_cast<CanvasLayer*>(&node)) {
         if (!layer->is_visible()) return;
         below.layer = layer->layer();
@@ -118,10 +141,20 @@ void Renderer::_collect(Node& node, const Walk& walk) {
         const DrawList& list = item->draw_list();
         const Transform2D screen = walk.canvas * xf;
         const std::uint32_t order = _order++;
-        if (!list.empty() && on_screen(list.bounds(), screen, _frame.viewport)) {
-            _frame.items.push_back(
-                {item, &list, item->material().get(), screen, modulate * item->self_modulate(), walk.layer, z, order});
+        bool clipped = walk.item_parent && walk.clipped;
+        Rect2 clip = walk.clip;
+        if (item->has_clip_rect()) {
+            const Rect2 own = screen_box(item->clip_rect(), screen);
+            clip = clipped ? intersection(clip, own) : own;
+            clipped = true;
         }
+        const Rect2 area = clipped ? clip : Rect2({0, 0}, _frame.viewport);
+        if (!list.empty() && visible_in(screen_box(list.bounds(), screen), area)) {
+            _frame.items.push_back({item, &list, item->material().get(), screen, modulate * item->self_modulate(), clip,
+                                    clipped, walk.layer, z, order});
+        }
+        below.clipped = clipped;
+        below.clip = clip;
         below.item_parent = true;
         below.transform = xf;
         below.modulate = modulate;
@@ -136,8 +169,9 @@ void Renderer::_build_batches() {
         const std::vector<DrawCommand>& commands = item.list->commands();
         for (std::uint32_t c = 0; c < commands.size(); ++c) {
             const Texture* texture = commands[c].texture.get();
-            if (_frame.batches.empty() || !joins(_frame.batches.back(), texture, item.material)) {
-                _frame.batches.push_back({texture, item.material, static_cast<std::uint32_t>(_frame.pieces.size()), 0, 0});
+            if (_frame.batches.empty() || !joins(_frame.batches.back(), texture, item)) {
+                _frame.batches.push_back({texture, item.material, item.clip, item.clipped,
+                                          static_cast<std::uint32_t>(_frame.pieces.size()), 0, 0});
             }
             Batch& batch = _frame.batches.back();
             if (batch.texture == nullptr) batch.texture = texture;

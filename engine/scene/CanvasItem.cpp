@@ -64,6 +64,11 @@ Color CanvasItem::global_modulate() const {
     return p != nullptr ? p->global_modulate() * _modulate : _modulate;
 }
 
+void CanvasItem::set_clip_rect(const Rect2& rect) {
+    _clip_rect = rect;
+    _clipped = true;
+}
+
 void CanvasItem::set_z_index(int z) { _z_index = std::clamp(z, Z_MIN, Z_MAX); }
 
 int CanvasItem::effective_z_index() const {

@@ -92,6 +92,13 @@ public:
     // The nearest CanvasLayer above, null for the default layer.
     const CanvasLayer* canvas_layer() const;
 
+    // Clips this item and its CanvasItem children to a rectangle in item space (its bounding
+    // box on screen, so rotation is not followed): scroll areas and clipping controls.
+    void set_clip_rect(const Rect2& rect);
+    void clear_clip_rect() { _clipped = false; }
+    bool has_clip_rect() const { return _clipped; }
+    const Rect2& clip_rect() const { return _clip_rect; }
+
     void queue_redraw() { _redraw_queued = true; }
     bool is_redraw_queued() const { return _redraw_queued; }
     void set_redraw_every_frame(bool every_frame) { _every_frame = every_frame; }
@@ -164,10 +171,12 @@ private:
     Color _modulate;
     Color _self_modulate;
     std::uint64_t _canvas_id;
+    Rect2 _clip_rect;
     double _edge_feather = 0.0;
     int _z_index = 0;
     bool _z_relative = true;
     bool _visible = true;
+    bool _clipped = false;
     bool _redraw_queued = true;
     bool _every_frame = false;
     bool _drawing = false;

@@ -159,6 +159,21 @@ TEST_F(RendererTest, ShapesAndTextShareOneBatchUntilATextureOrShaderIntervenes) 
     EXPECT_EQ(renderer->stats().objects, 5);
 }
 
+TEST_F(RendererTest, ClipRectsNestCullAndSplitBatches) {
+    auto* scroll = tree.root()->make_child<Shape>("scroll", Vec2{100, 50});
+    scroll->set_clip_rect(Rect2(0, 0, 100, 60));
+    auto* inner = scroll->make_child<Shape>("inner", Vec2{50, 0});
+    inner->set_clip_rect(Rect2(0, 0, 100, 100));
+    scroll->make_child<Shape>("below_fold", Vec2{0, 200});
+    tree.root()->make_child<Shape>("free");
+    frame();
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"scroll", "inner", "free"}));
+    ASSERT_EQ(recording->batches().size(), 3u);
+    EXPECT_EQ(recording->batches()[0].clip, Rect2(100, 50, 100, 60));
+    EXPECT_EQ(recording->batches()[1].clip, Rect2(150, 50, 50, 60));
+    EXPECT_FALSE(recording->batches()[2].clipped);
+}
+
 TEST_F(RendererTest, OffscreenAndEmptyItemsDoNotCountAsObjectsInFrame) {
     tree.root()->make_child<Shape>("on");
     tree.root()->make_child<Shape>("right", Vec2{VIEW.x + 10, 0});
