@@ -1,0 +1,55 @@
+// A physics world with a chassis and a wheel that the tests move by hand, the way the rig places
+// them, and helpers that step it one tick at a time.
+#pragma once
+
+#include "engine/core/SceneTree.h"
+#include "engine/physics/PhysicsWorld2D.h"
+#include "engine/scene/Node2D.h"
+#include "vehicles/Chassis.h"
+#include "vehicles/PhysLayers.h"
+#include "vehicles/VehicleStats.h"
+#include "vehicles/Wheel.h"
+
+#include <gtest/gtest.h>
+
+namespace zk::test {
+
+class TrackObjectsTest : public ::testing::Test {
+protected:
+    static constexpr double TICK = 1.0 / 120.0;
+    static constexpr Vec2 AWAY{-5000.0, 0.0};
+
+    TrackObjectsTest() {
+        track = tree.root()->make_child<Node2D>("Track");
+        chassis = tree.root()->make_child<Chassis>("Chassis");
+        chassis->setup(VehicleStats{});
+        wheel = tree.root()->make_child<Wheel>("RearWheel");
+        wheel->setup(30.0, 1.5, 800.0);
+        chassis->set_position(AWAY);
+        wheel->set_position(AWAY);
+        step();
+    }
+
+    template <class T>
+    T* add(const char* name) {
+        return track->make_child<T>(name);
+    }
+    void step(int ticks = 1) {
+        for (int i = 0; i < ticks; ++i) {
+            tree.physics_step(TICK);
+            tree.process_step(TICK);
+        }
+    }
+    // Places the body, then runs one tick so the triggers see it there.
+    void move(KinematicBody2D& body, Vec2 at) {
+        body.set_position(at);
+        step();
+    }
+
+    SceneTree tree;
+    Node2D* track = nullptr;
+    Chassis* chassis = nullptr;
+    Wheel* wheel = nullptr;
+};
+
+}  // namespace zk::test
