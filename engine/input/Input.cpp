@@ -8,11 +8,6 @@
 namespace zk {
 namespace {
 
-bool is_bound_to(const InputBinding& b, const InputEvent& e) {
-    if (e.type == InputEvent::Type::KEY) return b.type == InputBinding::Type::KEY && b.key == e.key;
-    return b.type == InputBinding::Type::JOY_BUTTON && b.button == e.joy_button;
-}
-
 // How far an axis value pushes in `direction` past the dead zone, scaled to 0..1, or nothing
 // when it is not pushed that way at least as far as the dead zone (a resting stick never presses).
 std::optional<double> axis_strength(double value, double direction, double deadzone) {
@@ -121,10 +116,7 @@ void Input::parse_digital(const InputEvent& event, const Source& source) {
         return;
     }
     for (const std::string& action : _map.actions()) {
-        const auto& bindings = _map.action_bindings(action);
-        if (std::any_of(bindings.begin(), bindings.end(), [&](const InputBinding& b) { return is_bound_to(b, event); })) {
-            hold(action, source, 1.0);
-        }
+        if (_map.event_is_action(event, action)) hold(action, source, 1.0);
     }
 }
 

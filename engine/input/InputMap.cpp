@@ -76,6 +76,18 @@ double InputMap::action_deadzone(std::string_view action) const {
     return a ? a->deadzone : Action{}.deadzone;
 }
 
+bool InputMap::event_is_action(const InputEvent& event, std::string_view action) const {
+    const auto bound = [&event](const InputBinding& b) {
+        if (event.type == InputEvent::Type::KEY) return b.type == InputBinding::Type::KEY && b.key == event.key;
+        if (event.type == InputEvent::Type::JOY_BUTTON) {
+            return b.type == InputBinding::Type::JOY_BUTTON && b.button == event.joy_button;
+        }
+        return false;
+    };
+    const std::vector<InputBinding>& bindings = action_bindings(action);
+    return std::any_of(bindings.begin(), bindings.end(), bound);
+}
+
 std::vector<std::string> InputMap::actions() const {
     std::vector<std::string> names;
     names.reserve(_actions.size());

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/input/InputCodes.h"
+#include "engine/input/InputEvent.h"
 
 #include <string>
 #include <string_view>
@@ -36,6 +37,9 @@ public:
     // Unknown actions have no bindings and the default dead zone.
     const std::vector<InputBinding>& action_bindings(std::string_view action) const;
     double action_deadzone(std::string_view action) const;
+    // Whether a key or joypad button event (pressed or released) is bound to the action; other
+    // events never are.
+    bool event_is_action(const InputEvent& event, std::string_view action) const;
     std::vector<std::string> actions() const;
 
 private:
