@@ -140,8 +140,12 @@ void TrackManager::_build_chunks() {
         auto* chunk = make_child<TerrainChunk>(Log::fmt("Chunk%02d", static_cast<int>(c)));
         const bool after_change = c > 0 && kinds[c - 1]->id != kinds[c]->id;
         const bool before_change = c + 1 < kinds.size() && kinds[c + 1]->id != kinds[c]->id;
-        chunk->build(pts.subspan(cuts[c], cuts[c + 1] - cuts[c] + 1), kinds[c], _with_visual, bottom,
-                     after_change ? kinds[c - 1] : nullptr, before_change);
+        const std::size_t first = cuts[c], last = cuts[c + 1];
+        TerrainChunk::Joins joins;
+        if (first > 0) joins.before = pts[first - 1];
+        if (last + 1 < pts.size()) joins.after = pts[last + 1];
+        chunk->build(pts.subspan(first, last - first + 1), kinds[c], _with_visual, bottom,
+                     after_change ? kinds[c - 1] : nullptr, before_change, joins);
     }
 }
 

@@ -2,12 +2,14 @@
 
 #include "core/StableHash.h"
 #include "engine/math/MathUtil.h"
+#include "engine/physics/OnScreenNotifier2D.h"
 #include "tracks/ArtSection.h"
 #include "tracks/TrackArt.h"
 #include "tracks/TrackProfile.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace zk {
 namespace {
@@ -16,6 +18,7 @@ constexpr double ENTRY_DROP = 30.0;       // slab level below the entry ground, 
 constexpr double COVERED_HEADROOM = 40.0;  // room enough for a back wall
 constexpr double RIDER_HEADROOM = 200.0;   // room enough for a rider: lamps, mist, drips
 constexpr double SLAB_MIN = 3.0;           // thinner slab than this is not drawn
+constexpr double LAMP_REACH = 150.0;       // how far a lamp's glow reaches sideways
 
 constexpr Color EDGE{0.05, 0.03, 0.04};
 constexpr Color STONE_OUTLINE{0.05, 0.03, 0.03, 0.85};
@@ -35,6 +38,15 @@ bool covered_test(const auto& s) { return s.headroom > COVERED_HEADROOM; }
 bool mist_test(const auto& s) { return s.headroom > RIDER_HEADROOM; }
 
 bool in_slice(double x, double x0, double x1) { return x0 <= x && x < x1; }
+
+// Strokes along a line of the samples, as (x, y) of each.
+template <class Y, class Samples>
+std::vector<Vec2> line_of(const Samples& samples, Y y) {
+    std::vector<Vec2> out;
+    out.reserve(samples.size() + 1);
+    for (const auto& s : samples) out.emplace_back(s.x, y(s));
+    return out;
+}
 
 void draw_stone(CanvasItem& c, Vec2 p, double r, int seed, const Color& color) {
     constexpr int CORNERS = 10;
@@ -92,11 +104,14 @@ void TunnelPass::build(std::span<const Vec2> points, double x0, double x1, const
     _covered_runs = _runs(covered_test);
     _mist_runs = _runs(mist_test);
 
-    // Fill first and detail after, over all slices, so that no slice's fill covers the stones
-    // and crust of the one before.
+    // Fills first and details after, over all slices, so that no slice's fill covers the
+    // details (stones, crust, eyes, lamp light) that the slice before drew near their border.
     auto* back = make_child<Node2D>("Back");
     back->set_z_relative(false);
     back->set_z_index(BACK_LAYER);
+    auto* back_detail = make_child<Node2D>("BackDetail");
+    back_detail->set_z_relative(false);
+    back_detail->set_z_index(BACK_LAYER);
     auto* fill = make_child<Node2D>("Slab");
     auto* detail = make_child<Node2D>("Detail");
     auto* lamps = make_child<Node2D>("Lamps");
@@ -105,6 +120,8 @@ void TunnelPass::build(std::span<const Vec2> points, double x0, double x1, const
         const double b = std::min(a + SECTION_LENGTH, x1);
         const std::string name = std::to_string(k);
         back->make_child<ArtSection>(name, a, b, [this](CanvasItem& c, double s0, double s1) { _draw_back(c, s0, s1); });
+        back_detail->make_child<ArtSection>(name, a, b,
+                                            [this](CanvasItem& c, double s0, double s1) { _draw_back_detail(c, s0, s1); });
         fill->make_child<ArtSection>(name, a, b,
                                      [this](CanvasItem& c, double s0, double s1) { _draw_slab_fill(c, s0, s1); });
         detail->make_child<ArtSection>(name, a, b,
@@ -150,7 +167,7 @@ void TunnelPass::_each_run_in(const std::vector<Run>& runs, double x0, double x1
         x1 >= _x1 ? _samples.size() - 1 : static_cast<std::size_t>(std::lround((x1 - _x0) / STEP));
     for (const Run& run : runs) {
         const Run part{std::max(run.first, first), std::min(run.last, last)};
-        if (part.last > part.first) each(part);
+        if (part.last > part.first) each(part, part.last < run.last ? part.last + 1 : NO_SAMPLE);
     }
 }
 
@@ -160,7 +177,7 @@ std::span<const TunnelPass::Sample> TunnelPass::_samples_of(const Run& run) cons
 
 void TunnelPass::_draw_back(CanvasItem& c, double x0, double x1) const {
     std::vector<Vec2> roof, ground;
-    _each_run_in(_covered_runs, x0, x1, [&](const Run& run) {
+    _each_run_in(_covered_runs, x0, x1, [&](const Run& run, std::size_t) {
         roof.clear();
         ground.clear();
         for (const Sample& s : _samples_of(run)) {
@@ -169,7 +186,9 @@ void TunnelPass::_draw_back(CanvasItem& c, double x0, double x1) const {
         }
         TrackArt::draw_band(c, roof, ground, rock.darkened(0.9), rock.darkened(0.7));
     });
+}
 
+void TunnelPass::_draw_back_detail(CanvasItem& c, double x0, double x1) const {
     // Eyes in the dark, green and red by turns, at uneven gaps.
     int e = 0;
     for (double x = _x0 + 300.0; x < _x1 - 200.0; ++e) {
@@ -196,7 +215,7 @@ void TunnelPass::_draw_back(CanvasItem& c, double x0, double x1) const {
 
 void TunnelPass::_draw_slab_fill(CanvasItem& c, double x0, double x1) const {
     std::vector<Vec2> top, roof;
-    _each_run_in(_slab_runs, x0, x1, [&](const Run& run) {
+    _each_run_in(_slab_runs, x0, x1, [&](const Run& run, std::size_t) {
         top.clear();
         roof.clear();
         for (const Sample& s : _samples_of(run)) {
@@ -227,10 +246,13 @@ void TunnelPass::_draw_slab_detail(CanvasItem& c, double x0, double x1) const {
         }
     }
 
-    std::vector<Vec2> line;
-    std::vector<Vec2> strata;
-    _each_run_in(_slab_runs, x0, x1, [&](const Run& run) {
-        const std::span<const Sample> samples = _samples_of(run);
+    // A line of a run's part in this slice, going on into the next slice when the run does.
+    const auto stroke_line = [&](const Run& part, std::size_t next, auto y) {
+        std::vector<Vec2> line = line_of(_samples_of(part), y);
+        if (next != NO_SAMPLE) TrackArt::continue_into(line, {_samples[next].x, y(_samples[next])});
+        return line;
+    };
+    _each_run_in(_slab_runs, x0, x1, [&](const Run& part, std::size_t next) {
         // Strata break off where the slab is too thin to hold them.
         const struct {
             double depth;
@@ -238,37 +260,33 @@ void TunnelPass::_draw_slab_detail(CanvasItem& c, double x0, double x1) const {
             double dark;
         } bands[] = {{40.0, 14.0, 0.12}, {110.0, 18.0, 0.24}};
         for (const auto& band : bands) {
-            strata.clear();
-            const auto flush = [&] {
-                if (strata.size() >= 2) {
+            const auto fits = [&](std::size_t i) { return _samples[i].top + band.depth + 0.5 * band.width <= _samples[i].roof; };
+            const auto y = [&](const Sample& s) { return s.top + band.depth; };
+            std::size_t from = part.first;
+            while (from <= part.last) {
+                if (!fits(from)) {
+                    ++from;
+                    continue;
+                }
+                std::size_t to = from;
+                while (to + 1 <= part.last && fits(to + 1)) ++to;
+                if (to > from) {
+                    const bool goes_on = to == part.last && next != NO_SAMPLE && fits(next);
+                    const std::vector<Vec2> strata = stroke_line({from, to}, goes_on ? next : NO_SAMPLE, y);
                     c.draw_polyline(strata, rock.darkened(band.dark).with_alpha(0.75), StrokeStyle{.width = band.width});
                 }
-                strata.clear();
-            };
-            for (const Sample& s : samples) {
-                if (s.top + band.depth + 0.5 * band.width <= s.roof) {
-                    strata.emplace_back(s.x, s.top + band.depth);
-                } else {
-                    flush();
-                }
+                from = to + 1;
             }
-            flush();
         }
-        line.clear();
-        for (const Sample& s : samples) line.emplace_back(s.x, s.top);
-        const StrokeStyle round{.width = 15.0, .joint = LineJoint::ROUND, .begin_cap = LineCap::ROUND,
-                                .end_cap = LineCap::ROUND, .antialiased = true};
-        c.draw_polyline(line, crust, round);
-        c.draw_polyline(line, crust.lightened(0.35), StrokeStyle{.width = 4.0, .joint = LineJoint::ROUND});
+        const std::vector<Vec2> top = stroke_line(part, next, [](const Sample& s) { return s.top; });
+        c.draw_polyline(top, crust, StrokeStyle{.width = 15.0, .joint = LineJoint::ROUND, .antialiased = true});
+        c.draw_polyline(top, crust.lightened(0.35), StrokeStyle{.width = 4.0, .joint = LineJoint::ROUND});
     });
 
-    _each_run_in(_covered_runs, x0, x1, [&](const Run& run) {
-        line.clear();
-        for (const Sample& s : _samples_of(run)) line.emplace_back(s.x, s.roof);
-        const StrokeStyle edge{.width = 9.0, .joint = LineJoint::ROUND, .begin_cap = LineCap::ROUND,
-                               .end_cap = LineCap::ROUND};
-        c.draw_polyline(line, EDGE, edge);
-        c.draw_polyline(line, crust.darkened(0.2), StrokeStyle{.width = 5.0, .joint = LineJoint::ROUND});
+    _each_run_in(_covered_runs, x0, x1, [&](const Run& part, std::size_t next) {
+        const std::vector<Vec2> roof = stroke_line(part, next, [](const Sample& s) { return s.roof; });
+        c.draw_polyline(roof, EDGE, StrokeStyle{.width = 9.0, .joint = LineJoint::ROUND});
+        c.draw_polyline(roof, crust.darkened(0.2), StrokeStyle{.width = 5.0, .joint = LineJoint::ROUND});
     });
     for (const Run& run : _covered_runs) {
         const double end = _samples[run.last].x - 20.0;
@@ -338,6 +356,10 @@ void TunnelPass::_draw_hanging(CanvasItem& c, Vec2 p, int n, double j) const {
 }
 
 void TunnelPass::_draw_lamps(CanvasItem& c, double x0, double x1) const {
+    // Redrawn every frame: a slice off screen draws nothing, while the screen is known.
+    if (const std::optional<Rect2> screen = OnScreenNotifier2D::visible_world_rect()) {
+        if (x1 + LAMP_REACH < screen->position.x || x0 - LAMP_REACH > screen->end().x) return;
+    }
     const double t = _time;
     const Color lamp = style == "stones" ? LAMP_GREEN : LAMP_WARM;
     int n = 0;
@@ -357,7 +379,7 @@ void TunnelPass::_draw_lamps(CanvasItem& c, double x0, double x1) const {
 
     std::vector<Vec2> upper, lower;
     std::vector<Color> bottom;
-    _each_run_in(_mist_runs, x0, x1, [&](const Run& run) {
+    _each_run_in(_mist_runs, x0, x1, [&](const Run& run, std::size_t) {
         upper.clear();
         lower.clear();
         bottom.clear();
