@@ -5,6 +5,7 @@
 #include "engine/core/SceneTree.h"
 #include "engine/render/RecordingBackend.h"
 #include "engine/render/Renderer.h"
+#include "tests/support/BuiltinContent.h"
 #include "tests/tracks/TrackView.h"
 #include "tracks/TrackManager.h"
 
@@ -20,22 +21,12 @@ namespace {
 using zk::TrackData;
 using zk::TrackManager;
 
-zk::TrackProfile::Terrains terrains() {
-    zk::TrackProfile::Terrains out;
-    for (const zk::TerrainData& t : zk::ContentDefs::terrains()) out[t.id] = std::make_shared<zk::TerrainData>(t);
-    return out;
-}
+using zk::test::builtin_terrains;
+using zk::test::builtin_track;
 
 std::shared_ptr<const TrackData> track(std::size_t index, bool unroll) {
-    const auto base = std::make_shared<const TrackData>(zk::ContentDefs::tracks().at(index));
+    const auto base = builtin_track(zk::ContentDefs::tracks().at(index).id);
     return unroll ? TrackData::unrolled(base) : base;
-}
-
-std::shared_ptr<const TrackData> track(const std::string& id) {
-    for (std::size_t i = 0; i < zk::ContentDefs::tracks().size(); ++i) {
-        if (zk::ContentDefs::tracks()[i].id == id) return track(i, false);
-    }
-    return nullptr;
 }
 
 std::string label(const TrackData& t, bool unroll) {
@@ -45,7 +36,7 @@ std::string label(const TrackData& t, bool unroll) {
 // Without visuals: what the dedicated server and headless tests build.
 void BM_TrackBuildWithoutVisuals(benchmark::State& state) {
     const auto t = track(static_cast<std::size_t>(state.range(0)), state.range(1) != 0);
-    const auto all = terrains();
+    const auto all = builtin_terrains();
     for (auto _ : state) {
         auto manager = std::make_unique<TrackManager>();
         manager->build(t, all, false);
@@ -61,7 +52,7 @@ BENCHMARK(BM_TrackBuildWithoutVisuals)
 // pays before its countdown.
 void BM_TrackBuildWithVisualsAndFirstDraw(benchmark::State& state) {
     const auto t = track(static_cast<std::size_t>(state.range(0)), state.range(1) != 0);
-    const auto all = terrains();
+    const auto all = builtin_terrains();
     zk::Renderer renderer(std::make_unique<zk::RecordingBackend>());
     for (auto _ : state) {
         zk::SceneTree tree;
@@ -90,7 +81,7 @@ struct RideCourse {
                 best = t;
             }
         }
-        manager->build(best, terrains(), false);
+        manager->build(best, builtin_terrains(), false);
         const double end = manager->points().back().x;
         std::uint32_t seed = 12345;
         for (int i = 0; i < 4096; ++i) {
@@ -133,7 +124,7 @@ void BM_TrackFrame(benchmark::State& state) {
         return;
     }
     const Screen& s = SCREENS[state.range(0)];
-    TrackManager& manager = view.build(track(s.track), terrains());
+    TrackManager& manager = view.build(builtin_track(s.track), builtin_terrains());
     view.look_at({s.x, manager.ground_y_at(s.x) - s.lift});
     view.frame();  // records everything once and uploads it
     for (auto _ : state) view.frame();

@@ -46,8 +46,8 @@ std::vector<Vec2> moved(std::span<const Vec2> points, double dy) {
 }
 
 // The crust's light: brightest where the ground faces up and to the right.
-std::vector<Color> lit_gradient(std::span<const Vec2> points, const Color& base, double dark, double light, double alpha,
-                                const TerrainData* blend) {
+std::vector<Color> lit_gradient(std::span<const Vec2> points, const Color& base, double dark, double light,
+                                double alpha, const TerrainData* blend) {
     const std::size_t n = points.size();
     std::vector<Color> out;
     out.reserve(n);
@@ -118,8 +118,9 @@ void TerrainChunk::build(std::span<const Vec2> points, std::shared_ptr<const Ter
     set_tag(_terrain->id);
     set_friction(1.0);
     if (!set_bounce(_terrain->bounce)) {
-        Log::warn(Log::fmt("Terrain '%s' has bounce %g outside 0..1; none used", _terrain->id.c_str(), _terrain->bounce),
-                  CTX);
+        Log::warn(
+            Log::fmt("Terrain '%s' has bounce %g outside 0..1; none used", _terrain->id.c_str(), _terrain->bounce),
+            CTX);
     }
     clear_shapes();
     if (_points.size() >= 2) add_shape(Shape2D::polyline(_points));
@@ -145,7 +146,9 @@ void TerrainChunk::draw() {
 
 void TerrainChunk::_draw_band_along(CanvasItem& canvas, double dy, std::span<const Color> colors, double width) const {
     const Vec2 down{0.0, dy};
-    const auto shifted = [&](const std::optional<Vec2>& p) { return p ? std::optional<Vec2>(*p + down) : std::nullopt; };
+    const auto shifted = [&](const std::optional<Vec2>& p) {
+        return p ? std::optional<Vec2>(*p + down) : std::nullopt;
+    };
     TrackArt::draw_ribbon(canvas, moved(_points, dy), colors, width, shifted(_joins.before), shifted(_joins.after));
 }
 
@@ -181,7 +184,8 @@ void TerrainChunk::_draw_blend() {
     for (const Vec2& p : upper) {
         lower.emplace_back(p.x, _bottom);
         top_colors.push_back(fill.lightened(SURFACE_LIGHTEN).with_alpha(fade(p.x)));
-        bottom_colors.push_back(fill.darkened(BOTTOM_DARKEN).with_alpha(lerp(1.0, last_alpha, (p.x - x_first) / width)));
+        const double bottom_alpha = lerp(1.0, last_alpha, (p.x - x_first) / width);
+        bottom_colors.push_back(fill.darkened(BOTTOM_DARKEN).with_alpha(bottom_alpha));
     }
     TrackArt::draw_band(*this, upper, lower, top_colors, bottom_colors, grain_texture());
 }
@@ -192,7 +196,9 @@ void TerrainChunk::_draw_strata() {
     const double width = _points.back().x - x_first;
     const double f = clampd(FADE_LENGTH / std::max(width, 1.0), 0.02, 0.45);
     std::vector<double> lengths(_points.size(), 0.0);
-    for (std::size_t i = 1; i < _points.size(); ++i) lengths[i] = lengths[i - 1] + _points[i].distance_to(_points[i - 1]);
+    for (std::size_t i = 1; i < _points.size(); ++i) {
+        lengths[i] = lengths[i - 1] + _points[i].distance_to(_points[i - 1]);
+    }
     const double total = std::max(lengths.back(), 1e-9);
     for (const Stratum& s : STRATA) {
         const Color c = _terrain->color_fill.darkened(s.dark).with_alpha(STRATA_ALPHA);
@@ -262,7 +268,8 @@ void TerrainChunk::Decor::generate(std::span<const Vec2> points, const TerrainDa
             if (r3 < 0.1) add(Kind::PEBBLE, 2.0 + 6.0 * r1, 2.0 + 2.0 * r2, t.color_fill.darkened(0.2));
         } else if (id == "rock") {
             if (r2 < 0.45) {
-                add(Kind::STONE, 1.0 + 6.0 * r3, 6.0 + 16.0 * r3, Color{0.5 + 0.2 * r1, 0.48 + 0.15 * r1, 0.5 + 0.15 * r1});
+                const Color grey{0.5 + 0.2 * r1, 0.48 + 0.15 * r1, 0.5 + 0.15 * r1};
+                add(Kind::STONE, 1.0 + 6.0 * r3, 6.0 + 16.0 * r3, grey);
             }
         } else if (id == "ice") {
             if (r2 < 0.5) add(Kind::GLOSS, 4.0 + 20.0 * r3, 14.0 + 30.0 * r1, Color{1.0, 1.0, 1.0, 0.4});

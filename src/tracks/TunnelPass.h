@@ -81,6 +81,11 @@ private:
     void _draw_back_detail(CanvasItem& c, double x0, double x1) const;
     void _draw_slab_fill(CanvasItem& c, double x0, double x1) const;
     void _draw_slab_detail(CanvasItem& c, double x0, double x1) const;
+    void _draw_embedded_stones(CanvasItem& c, double x0, double x1) const;
+    void _draw_slab_lines(CanvasItem& c, double x0, double x1) const;
+    void _draw_roof(CanvasItem& c, double x0, double x1) const;
+    // A line along a run's part in a slice, going on into the next slice when the run does.
+    std::vector<Vec2> _line_on(const Run& part, std::size_t next, double (*y)(const Sample&)) const;
     void _draw_hanging(CanvasItem& c, Vec2 p, int n, double j) const;
     void _draw_lamps(CanvasItem& c, double x0, double x1) const;
 

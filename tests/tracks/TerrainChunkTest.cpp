@@ -129,7 +129,8 @@ TEST_F(Chunk, DecorationCellsAreAtLeast400PxWideExceptTheLast) {
         for (const Decor::Record& r : d->records()) EXPECT_TRUE(r.p.x >= -1000.0 && r.p.x <= 300.0) << r.p.x;
     }
     // At negative x the image variants are negative remainders: the cells still draw images.
-    const auto textured = std::count_if(cells[0]->draw_list().commands().begin(), cells[0]->draw_list().commands().end(),
+    const std::vector<DrawCommand>& first_cell = cells[0]->draw_list().commands();
+    const auto textured = std::count_if(first_cell.begin(), first_cell.end(),
                                         [](const DrawCommand& c) { return c.texture != nullptr; });
     EXPECT_GT(textured, 0);
     auto* crust = dynamic_cast<ArtSection*>(chunk->find_child("Crust"));
