@@ -46,8 +46,8 @@ std::vector<Vec2> moved(std::span<const Vec2> points, double dy) {
 }
 
 // The crust's light: brightest where the ground faces up and to the right.
-std::vector<Color> lit_gradient(std::span<const Vec2> points, const Color& base, double dark, double light, double alpha,
-                                const TerrainData* blend) {
+std::vector<Color> lit_gradient(std::span<const Vec2> points, const Color& base, double dark, double light,
+                                double alpha, const TerrainData* blend) {
     const std::size_t n = points.size();
     std::vector<Color> out;
     out.reserve(n);
@@ -101,8 +101,10 @@ const std::string& TerrainChunk::underground_style() { return g_underground_styl
 void TerrainChunk::set_underground_style(std::string style) { g_underground_style = std::move(style); }
 
 void TerrainChunk::build(std::span<const Vec2> points, std::shared_ptr<const TerrainData> terrain, bool with_visual,
-                         double bottom_y, std::shared_ptr<const TerrainData> blend_from, bool fade_end) {
+                         double bottom_y, std::shared_ptr<const TerrainData> blend_from, bool fade_end,
+                         Joins joins) {
     _points.assign(points.begin(), points.end());
+    _joins = joins;
     _terrain = terrain ? std::move(terrain) : std::make_shared<const TerrainData>();
     _blend_from = std::move(blend_from);
     _fade_end = fade_end;
@@ -116,8 +118,9 @@ void TerrainChunk::build(std::span<const Vec2> points, std::shared_ptr<const Ter
     set_tag(_terrain->id);
     set_friction(1.0);
     if (!set_bounce(_terrain->bounce)) {
-        Log::warn(Log::fmt("Terrain '%s' has bounce %g outside 0..1; none used", _terrain->id.c_str(), _terrain->bounce),
-                  CTX);
+        Log::warn(
+            Log::fmt("Terrain '%s' has bounce %g outside 0..1; none used", _terrain->id.c_str(), _terrain->bounce),
+            CTX);
     }
     clear_shapes();
     if (_points.size() >= 2) add_shape(Shape2D::polyline(_points));
@@ -138,7 +141,15 @@ void TerrainChunk::draw() {
     const Color top = SHADOW, bottom = SHADOW.with_alpha(0.0);
     TrackArt::draw_band(*this, _points, moved(_points, SHADOW_DEPTH), top, bottom);
     _draw_strata();
-    draw_polyline(moved(_points, SHADE_DEPTH), SHADE, StrokeStyle{.width = 14.0});
+    _draw_band_along(*this, SHADE_DEPTH, std::span<const Color>(&SHADE, 1), 14.0);
+}
+
+void TerrainChunk::_draw_band_along(CanvasItem& canvas, double dy, std::span<const Color> colors, double width) const {
+    const Vec2 down{0.0, dy};
+    const auto shifted = [&](const std::optional<Vec2>& p) {
+        return p ? std::optional<Vec2>(*p + down) : std::nullopt;
+    };
+    TrackArt::draw_ribbon(canvas, moved(_points, dy), colors, width, shifted(_joins.before), shifted(_joins.after));
 }
 
 void TerrainChunk::_draw_body() {
@@ -173,7 +184,8 @@ void TerrainChunk::_draw_blend() {
     for (const Vec2& p : upper) {
         lower.emplace_back(p.x, _bottom);
         top_colors.push_back(fill.lightened(SURFACE_LIGHTEN).with_alpha(fade(p.x)));
-        bottom_colors.push_back(fill.darkened(BOTTOM_DARKEN).with_alpha(lerp(1.0, last_alpha, (p.x - x_first) / width)));
+        const double bottom_alpha = lerp(1.0, last_alpha, (p.x - x_first) / width);
+        bottom_colors.push_back(fill.darkened(BOTTOM_DARKEN).with_alpha(bottom_alpha));
     }
     TrackArt::draw_band(*this, upper, lower, top_colors, bottom_colors, grain_texture());
 }
@@ -184,35 +196,35 @@ void TerrainChunk::_draw_strata() {
     const double width = _points.back().x - x_first;
     const double f = clampd(FADE_LENGTH / std::max(width, 1.0), 0.02, 0.45);
     std::vector<double> lengths(_points.size(), 0.0);
-    for (std::size_t i = 1; i < _points.size(); ++i) lengths[i] = lengths[i - 1] + _points[i].distance_to(_points[i - 1]);
+    for (std::size_t i = 1; i < _points.size(); ++i) {
+        lengths[i] = lengths[i - 1] + _points[i].distance_to(_points[i - 1]);
+    }
     const double total = std::max(lengths.back(), 1e-9);
-    const StrokeStyle style{.width = 0.0, .begin_cap = LineCap::SQUARE, .end_cap = LineCap::SQUARE};
     for (const Stratum& s : STRATA) {
-        StrokeStyle stroke = style;
-        stroke.width = s.width;
         const Color c = _terrain->color_fill.darkened(s.dark).with_alpha(STRATA_ALPHA);
-        const std::vector<Vec2> line = moved(_points, s.depth);
         if (!fades) {
-            draw_polyline(line, c, stroke);
+            _draw_band_along(*this, s.depth, std::span<const Color>(&c, 1), s.width);
             continue;
         }
         const Color start = _blend_from ? c.with_alpha(0.0) : c;
         const Color end = _fade_end ? c.with_alpha(0.0) : c;
         std::vector<Color> colors;
-        colors.reserve(line.size());
+        colors.reserve(lengths.size());
         for (const double l : lengths) colors.push_back(TrackArt::along(start, c, end, f, l / total));
-        draw_polyline(line, colors, stroke);
+        _draw_band_along(*this, s.depth, colors, s.width);
     }
 }
 
 void TerrainChunk::_draw_crust(CanvasItem& canvas) const {
     const Color& top = _terrain->color_top;
-    canvas.draw_polyline(_points, lit_gradient(_points, top, 0.42, 0.18, 1.0, _blend_from.get()),
-                         StrokeStyle{.width = 15.0, .joint = LineJoint::ROUND, .begin_cap = LineCap::ROUND,
-                                     .end_cap = LineCap::ROUND, .antialiased = true});
-    const std::vector<Vec2> highlight = moved(_points, -4.0);
-    canvas.draw_polyline(highlight, lit_gradient(highlight, top.lightened(0.35), 0.3, 0.1, 0.55, nullptr),
-                         StrokeStyle{.width = 4.0, .joint = LineJoint::ROUND});
+    std::vector<Vec2> crust = _points;
+    // Opaque: it may run on under the next chunk's crust, cut as that one begins.
+    if (_joins.after) TrackArt::continue_into(crust, *_joins.after);
+    std::vector<Color> lit = lit_gradient(_points, top, 0.42, 0.18, 1.0, _blend_from.get());
+    lit.resize(crust.size(), lit.back());
+    canvas.draw_polyline(crust, lit, StrokeStyle{.width = 15.0, .joint = LineJoint::ROUND, .antialiased = true});
+    const std::vector<Color> light = lit_gradient(_points, top.lightened(0.35), 0.3, 0.1, 0.55, nullptr);
+    _draw_band_along(canvas, -4.0, light, 4.0);
 }
 
 void TerrainChunk::_add_cells() {
@@ -256,7 +268,8 @@ void TerrainChunk::Decor::generate(std::span<const Vec2> points, const TerrainDa
             if (r3 < 0.1) add(Kind::PEBBLE, 2.0 + 6.0 * r1, 2.0 + 2.0 * r2, t.color_fill.darkened(0.2));
         } else if (id == "rock") {
             if (r2 < 0.45) {
-                add(Kind::STONE, 1.0 + 6.0 * r3, 6.0 + 16.0 * r3, Color{0.5 + 0.2 * r1, 0.48 + 0.15 * r1, 0.5 + 0.15 * r1});
+                const Color grey{0.5 + 0.2 * r1, 0.48 + 0.15 * r1, 0.5 + 0.15 * r1};
+                add(Kind::STONE, 1.0 + 6.0 * r3, 6.0 + 16.0 * r3, grey);
             }
         } else if (id == "ice") {
             if (r2 < 0.5) add(Kind::GLOSS, 4.0 + 20.0 * r3, 14.0 + 30.0 * r1, Color{1.0, 1.0, 1.0, 0.4});

@@ -12,6 +12,7 @@
 
 #include <limits>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -59,6 +60,13 @@ public:
         std::vector<Record> _records;
     };
 
+    // The profile's points just outside a chunk, where its neighbours go on: bands along the
+    // surface end shaped to meet theirs without a seam.
+    struct Joins {
+        std::optional<Vec2> before;
+        std::optional<Vec2> after;
+    };
+
     explicit TerrainChunk(std::string name = "TerrainChunk") : StaticBody2D(std::move(name)) {}
 
     // points: this chunk's slice of the profile (two or more, x not decreasing; neighbours share
@@ -66,7 +74,7 @@ public:
     // blend_from: the previous chunk's terrain when it differs; fade_end: the next one differs.
     void build(std::span<const Vec2> points, std::shared_ptr<const TerrainData> terrain, bool with_visual = true,
                double bottom_y = std::numeric_limits<double>::infinity(),
-               std::shared_ptr<const TerrainData> blend_from = nullptr, bool fade_end = false);
+               std::shared_ptr<const TerrainData> blend_from = nullptr, bool fade_end = false, Joins joins = {});
 
     // The shared grain tile, made on the first call and kept for the run.
     static const std::shared_ptr<const Texture>& grain_texture();
@@ -88,10 +96,13 @@ private:
     void _draw_strata();
     void _draw_crust(CanvasItem& canvas) const;
     void _add_cells();
+    // A band along the points moved down by dy, meeting the neighbours' bands.
+    void _draw_band_along(CanvasItem& canvas, double dy, std::span<const Color> colors, double width) const;
 
     std::vector<Vec2> _points;
     std::shared_ptr<const TerrainData> _terrain;
     std::shared_ptr<const TerrainData> _blend_from;
+    Joins _joins;
     double _bottom = 0.0;
     bool _fade_end = false;
     bool _with_visual = true;

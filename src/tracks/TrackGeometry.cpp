@@ -24,8 +24,8 @@ double cleared_of_chasms(const TrackData& track, double x) {
         bool moved = false;
         double start = track.start_length;
         for (const TrackSegment& s : track.segments) {
-            if (s.kind == TrackSegment::Kind::VALLEY && s.amount >= TrackGeometry::ABYSS_DEPTH && start - CHASM_LEAD < x &&
-                x < start + s.length + CHASM_TAIL) {
+            const bool chasm = s.kind == TrackSegment::Kind::VALLEY && s.amount >= TrackGeometry::ABYSS_DEPTH;
+            if (chasm && start - CHASM_LEAD < x && x < start + s.length + CHASM_TAIL) {
                 x = start - CHASM_LEAD;
                 moved = true;
                 break;

@@ -98,8 +98,9 @@ std::string_view TrackManager::_terrain_id_at(double x) const {
 std::shared_ptr<const TerrainData> TrackManager::_terrain_at(double x) const {
     const std::string id(_terrain_id_at(x));
     if (const auto it = _terrains.find(id); it != _terrains.end() && it->second) return it->second;
-    Log::error(Log::fmt("Unknown terrain '%s' in track '%s'; using the first available", id.c_str(), _track->id.c_str()),
-               CTX);
+    Log::error(
+        Log::fmt("Unknown terrain '%s' in track '%s'; using the first available", id.c_str(), _track->id.c_str()),
+        CTX);
     if (!_terrains.empty() && _terrains.begin()->second) return _terrains.begin()->second;
     return std::make_shared<const TerrainData>();
 }
@@ -140,8 +141,12 @@ void TrackManager::_build_chunks() {
         auto* chunk = make_child<TerrainChunk>(Log::fmt("Chunk%02d", static_cast<int>(c)));
         const bool after_change = c > 0 && kinds[c - 1]->id != kinds[c]->id;
         const bool before_change = c + 1 < kinds.size() && kinds[c + 1]->id != kinds[c]->id;
-        chunk->build(pts.subspan(cuts[c], cuts[c + 1] - cuts[c] + 1), kinds[c], _with_visual, bottom,
-                     after_change ? kinds[c - 1] : nullptr, before_change);
+        const std::size_t first = cuts[c], last = cuts[c + 1];
+        TerrainChunk::Joins joins;
+        if (first > 0) joins.before = pts[first - 1];
+        if (last + 1 < pts.size()) joins.after = pts[last + 1];
+        chunk->build(pts.subspan(first, last - first + 1), kinds[c], _with_visual, bottom,
+                     after_change ? kinds[c - 1] : nullptr, before_change, joins);
     }
 }
 
@@ -234,7 +239,8 @@ void TrackManager::_build_shortcuts() {
         const int decks = static_cast<int>(_shortcuts.size());
         const int n = std::max(static_cast<int>(length / SHORTCUT_COIN_GAP), MIN_DECK_COINS);
         for (int k = 0; k < n; ++k) {
-            _add_bonus_coin(Log::fmt("ShortcutCoin%d_%d", decks, k), {x0 + (k + 0.5) * length / n, y - SHORTCUT_COIN_LIFT});
+            const Vec2 at{x0 + (k + 0.5) * length / n, y - SHORTCUT_COIN_LIFT};
+            _add_bonus_coin(Log::fmt("ShortcutCoin%d_%d", decks, k), at);
         }
         _add_nitro(Log::fmt("ShortcutNitro%d", decks), BONUS_COIN_BASE + static_cast<int>(_nitros.size()),
                    {0.5 * (x0 + x1), y - DECK_NITRO_LIFT});
@@ -249,7 +255,8 @@ void TrackManager::_build_bridges() {
         _add_deck(Log::fmt("Bridge%d", whole(x0)), true, x0, x0 + length, y);
         const int n = std::max(static_cast<int>(length / BRIDGE_COIN_GAP), MIN_DECK_COINS);
         for (int k = 0; k < n; ++k) {
-            _add_bonus_coin(Log::fmt("BridgeCoin%d_%d", whole(x0), k), {x0 + (k + 0.5) * length / n, y - BRIDGE_COIN_LIFT});
+            const Vec2 at{x0 + (k + 0.5) * length / n, y - BRIDGE_COIN_LIFT};
+            _add_bonus_coin(Log::fmt("BridgeCoin%d_%d", whole(x0), k), at);
         }
     });
 }

@@ -2,12 +2,14 @@
 
 #include "core/StableHash.h"
 #include "engine/math/MathUtil.h"
+#include "engine/physics/OnScreenNotifier2D.h"
 #include "tracks/ArtSection.h"
 #include "tracks/TrackArt.h"
 #include "tracks/TrackProfile.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace zk {
 namespace {
@@ -16,6 +18,7 @@ constexpr double ENTRY_DROP = 30.0;       // slab level below the entry ground, 
 constexpr double COVERED_HEADROOM = 40.0;  // room enough for a back wall
 constexpr double RIDER_HEADROOM = 200.0;   // room enough for a rider: lamps, mist, drips
 constexpr double SLAB_MIN = 3.0;           // thinner slab than this is not drawn
+constexpr double LAMP_REACH = 150.0;       // how far a lamp's glow reaches sideways
 
 constexpr Color EDGE{0.05, 0.03, 0.04};
 constexpr Color STONE_OUTLINE{0.05, 0.03, 0.03, 0.85};
@@ -35,6 +38,15 @@ bool covered_test(const auto& s) { return s.headroom > COVERED_HEADROOM; }
 bool mist_test(const auto& s) { return s.headroom > RIDER_HEADROOM; }
 
 bool in_slice(double x, double x0, double x1) { return x0 <= x && x < x1; }
+
+// A line through the samples, as (x, y) of each.
+template <class Y, class Samples>
+std::vector<Vec2> line_of(const Samples& samples, Y y) {
+    std::vector<Vec2> out;
+    out.reserve(samples.size() + 1);
+    for (const auto& s : samples) out.emplace_back(s.x, y(s));
+    return out;
+}
 
 void draw_stone(CanvasItem& c, Vec2 p, double r, int seed, const Color& color) {
     constexpr int CORNERS = 10;
@@ -92,11 +104,14 @@ void TunnelPass::build(std::span<const Vec2> points, double x0, double x1, const
     _covered_runs = _runs(covered_test);
     _mist_runs = _runs(mist_test);
 
-    // Fill first and detail after, over all slices, so that no slice's fill covers the stones
-    // and crust of the one before.
+    // Fills first and details after, over all slices, so that no slice's fill covers the
+    // details (stones, crust, eyes, lamp light) that the slice before drew near their border.
     auto* back = make_child<Node2D>("Back");
     back->set_z_relative(false);
     back->set_z_index(BACK_LAYER);
+    auto* back_detail = make_child<Node2D>("BackDetail");
+    back_detail->set_z_relative(false);
+    back_detail->set_z_index(BACK_LAYER);
     auto* fill = make_child<Node2D>("Slab");
     auto* detail = make_child<Node2D>("Detail");
     auto* lamps = make_child<Node2D>("Lamps");
@@ -104,13 +119,16 @@ void TunnelPass::build(std::span<const Vec2> points, double x0, double x1, const
         const double a = x0 + SECTION_LENGTH * k;
         const double b = std::min(a + SECTION_LENGTH, x1);
         const std::string name = std::to_string(k);
-        back->make_child<ArtSection>(name, a, b, [this](CanvasItem& c, double s0, double s1) { _draw_back(c, s0, s1); });
-        fill->make_child<ArtSection>(name, a, b,
-                                     [this](CanvasItem& c, double s0, double s1) { _draw_slab_fill(c, s0, s1); });
-        detail->make_child<ArtSection>(name, a, b,
-                                       [this](CanvasItem& c, double s0, double s1) { _draw_slab_detail(c, s0, s1); });
-        lamps->make_child<ArtSection>(name, a, b, [this](CanvasItem& c, double s0, double s1) { _draw_lamps(c, s0, s1); })
-            ->set_redraw_every_frame(true);
+        using Paint = void (TunnelPass::*)(CanvasItem&, double, double) const;
+        const auto slice = [&](Node2D* layer, Paint paint) {
+            return layer->make_child<ArtSection>(
+                name, a, b, [this, paint](CanvasItem& c, double s0, double s1) { (this->*paint)(c, s0, s1); });
+        };
+        slice(back, &TunnelPass::_draw_back);
+        slice(back_detail, &TunnelPass::_draw_back_detail);
+        slice(fill, &TunnelPass::_draw_slab_fill);
+        slice(detail, &TunnelPass::_draw_slab_detail);
+        slice(lamps, &TunnelPass::_draw_lamps)->set_redraw_every_frame(true);
     }
 }
 
@@ -150,7 +168,7 @@ void TunnelPass::_each_run_in(const std::vector<Run>& runs, double x0, double x1
         x1 >= _x1 ? _samples.size() - 1 : static_cast<std::size_t>(std::lround((x1 - _x0) / STEP));
     for (const Run& run : runs) {
         const Run part{std::max(run.first, first), std::min(run.last, last)};
-        if (part.last > part.first) each(part);
+        if (part.last > part.first) each(part, part.last < run.last ? part.last + 1 : NO_SAMPLE);
     }
 }
 
@@ -159,17 +177,15 @@ std::span<const TunnelPass::Sample> TunnelPass::_samples_of(const Run& run) cons
 }
 
 void TunnelPass::_draw_back(CanvasItem& c, double x0, double x1) const {
-    std::vector<Vec2> roof, ground;
-    _each_run_in(_covered_runs, x0, x1, [&](const Run& run) {
-        roof.clear();
-        ground.clear();
-        for (const Sample& s : _samples_of(run)) {
-            roof.emplace_back(s.x, s.roof);
-            ground.emplace_back(s.x, s.ground);
-        }
-        TrackArt::draw_band(c, roof, ground, rock.darkened(0.9), rock.darkened(0.7));
+    _each_run_in(_covered_runs, x0, x1, [&](const Run& run, std::size_t) {
+        const std::span<const Sample> samples = _samples_of(run);
+        TrackArt::draw_band(c, line_of(samples, [](const Sample& s) { return s.roof; }),
+                            line_of(samples, [](const Sample& s) { return s.ground; }), rock.darkened(0.9),
+                            rock.darkened(0.7));
     });
+}
 
+void TunnelPass::_draw_back_detail(CanvasItem& c, double x0, double x1) const {
     // Eyes in the dark, green and red by turns, at uneven gaps.
     int e = 0;
     for (double x = _x0 + 300.0; x < _x1 - 200.0; ++e) {
@@ -190,25 +206,45 @@ void TunnelPass::_draw_back(CanvasItem& c, double x0, double x1) const {
     for (double x = _x0 + 280.0; x < _x1; x += LAMP_GAP) {
         const Sample s = _sample_at(x);
         if (s.headroom <= RIDER_HEADROOM || !in_slice(x, x0, x1)) continue;
-        for (int i = 0; i < 5; ++i) c.draw_circle({x, s.roof + 60.0}, 150.0 - 26.0 * i, WALL_LIGHT.with_alpha(0.05 + 0.02 * i));
+        for (int i = 0; i < 5; ++i) {
+            c.draw_circle({x, s.roof + 60.0}, 150.0 - 26.0 * i, WALL_LIGHT.with_alpha(0.05 + 0.02 * i));
+        }
     }
 }
 
 void TunnelPass::_draw_slab_fill(CanvasItem& c, double x0, double x1) const {
-    std::vector<Vec2> top, roof;
-    _each_run_in(_slab_runs, x0, x1, [&](const Run& run) {
-        top.clear();
-        roof.clear();
-        for (const Sample& s : _samples_of(run)) {
-            top.emplace_back(s.x, s.top);
-            roof.emplace_back(s.x, s.roof);
-        }
-        TrackArt::draw_band(c, top, roof, rock, rock);
+    _each_run_in(_slab_runs, x0, x1, [&](const Run& run, std::size_t) {
+        const std::span<const Sample> samples = _samples_of(run);
+        TrackArt::draw_band(c, line_of(samples, [](const Sample& s) { return s.top; }),
+                            line_of(samples, [](const Sample& s) { return s.roof; }), rock, rock);
     });
 }
 
 void TunnelPass::_draw_slab_detail(CanvasItem& c, double x0, double x1) const {
-    // Stones in the slab, rows by its thickness; counted per run, as the whole run is walked.
+    _draw_embedded_stones(c, x0, x1);
+    _draw_slab_lines(c, x0, x1);
+    _draw_roof(c, x0, x1);
+
+    int n = 0;
+    for (double x = _x0 + 200.0; x < _x1 - 200.0; ++n) {
+        const double j = sine_frac(91.7 * n);
+        const Sample s = _sample_at(x);
+        if (s.headroom > 160.0 && in_slice(x, x0, x1)) _draw_hanging(c, {x, s.roof + 4.0}, n, j);
+        x += 70.0 + 90.0 * j;
+    }
+
+    int k = 0;
+    for (double x = _x0 + 30.0; x < _x1 - 30.0; x += 44.0, ++k) {
+        if (!in_slice(x, x0, x1)) continue;
+        const Sample s = _sample_at(x);
+        if (covered_test(s)) {
+            draw_stone(c, {x, s.ground + 12.0}, 14.0 + 5.0 * frac(0.53 * k), 700 + k, rock.lightened(0.16));
+        }
+    }
+}
+
+// Rows of stones by the slab's thickness; counted per run, as the whole run is walked.
+void TunnelPass::_draw_embedded_stones(CanvasItem& c, double x0, double x1) const {
     for (const Run& run : _slab_runs) {
         const double end = _samples[run.last].x - 30.0;
         int n = 0;
@@ -226,49 +262,58 @@ void TunnelPass::_draw_slab_detail(CanvasItem& c, double x0, double x1) const {
             }
         }
     }
+}
 
-    std::vector<Vec2> line;
-    std::vector<Vec2> strata;
-    _each_run_in(_slab_runs, x0, x1, [&](const Run& run) {
-        const std::span<const Sample> samples = _samples_of(run);
-        // Strata break off where the slab is too thin to hold them.
-        const struct {
-            double depth;
-            double width;
-            double dark;
-        } bands[] = {{40.0, 14.0, 0.12}, {110.0, 18.0, 0.24}};
-        for (const auto& band : bands) {
-            strata.clear();
-            const auto flush = [&] {
-                if (strata.size() >= 2) {
-                    c.draw_polyline(strata, rock.darkened(band.dark).with_alpha(0.75), StrokeStyle{.width = band.width});
-                }
-                strata.clear();
+std::vector<Vec2> TunnelPass::_line_on(const Run& part, std::size_t next, double (*y)(const Sample&)) const {
+    std::vector<Vec2> line = line_of(_samples_of(part), y);
+    if (next != NO_SAMPLE) TrackArt::continue_into(line, {_samples[next].x, y(_samples[next])});
+    return line;
+}
+
+// The strata, broken off where the slab is too thin to hold them, and the crust on its top.
+void TunnelPass::_draw_slab_lines(CanvasItem& c, double x0, double x1) const {
+    struct Stratum {
+        double depth;
+        double width;
+        double dark;
+        double (*y)(const Sample&);
+    };
+    static constexpr Stratum STRATA[] = {
+        {40.0, 14.0, 0.12, [](const Sample& s) { return s.top + 40.0; }},
+        {110.0, 18.0, 0.24, [](const Sample& s) { return s.top + 110.0; }},
+    };
+    _each_run_in(_slab_runs, x0, x1, [&](const Run& part, std::size_t next) {
+        for (const Stratum& band : STRATA) {
+            const auto fits = [&](std::size_t i) {
+                return _samples[i].top + band.depth + 0.5 * band.width <= _samples[i].roof;
             };
-            for (const Sample& s : samples) {
-                if (s.top + band.depth + 0.5 * band.width <= s.roof) {
-                    strata.emplace_back(s.x, s.top + band.depth);
-                } else {
-                    flush();
+            for (std::size_t from = part.first; from <= part.last;) {
+                if (!fits(from)) {
+                    ++from;
+                    continue;
                 }
+                std::size_t to = from;
+                while (to + 1 <= part.last && fits(to + 1)) ++to;
+                if (to > from) {
+                    const bool goes_on = to == part.last && next != NO_SAMPLE && fits(next);
+                    c.draw_polyline(_line_on({from, to}, goes_on ? next : NO_SAMPLE, band.y),
+                                    rock.darkened(band.dark).with_alpha(0.75), StrokeStyle{.width = band.width});
+                }
+                from = to + 1;
             }
-            flush();
         }
-        line.clear();
-        for (const Sample& s : samples) line.emplace_back(s.x, s.top);
-        const StrokeStyle round{.width = 15.0, .joint = LineJoint::ROUND, .begin_cap = LineCap::ROUND,
-                                .end_cap = LineCap::ROUND, .antialiased = true};
-        c.draw_polyline(line, crust, round);
-        c.draw_polyline(line, crust.lightened(0.35), StrokeStyle{.width = 4.0, .joint = LineJoint::ROUND});
+        const std::vector<Vec2> top = _line_on(part, next, [](const Sample& s) { return s.top; });
+        c.draw_polyline(top, crust, StrokeStyle{.width = 15.0, .joint = LineJoint::ROUND, .antialiased = true});
+        c.draw_polyline(top, crust.lightened(0.35), StrokeStyle{.width = 4.0, .joint = LineJoint::ROUND});
     });
+}
 
-    _each_run_in(_covered_runs, x0, x1, [&](const Run& run) {
-        line.clear();
-        for (const Sample& s : _samples_of(run)) line.emplace_back(s.x, s.roof);
-        const StrokeStyle edge{.width = 9.0, .joint = LineJoint::ROUND, .begin_cap = LineCap::ROUND,
-                               .end_cap = LineCap::ROUND};
-        c.draw_polyline(line, EDGE, edge);
-        c.draw_polyline(line, crust.darkened(0.2), StrokeStyle{.width = 5.0, .joint = LineJoint::ROUND});
+// The rough underside where there is room under it: its edge and the stones along it.
+void TunnelPass::_draw_roof(CanvasItem& c, double x0, double x1) const {
+    _each_run_in(_covered_runs, x0, x1, [&](const Run& part, std::size_t next) {
+        const std::vector<Vec2> roof = _line_on(part, next, [](const Sample& s) { return s.roof; });
+        c.draw_polyline(roof, EDGE, StrokeStyle{.width = 9.0, .joint = LineJoint::ROUND});
+        c.draw_polyline(roof, crust.darkened(0.2), StrokeStyle{.width = 5.0, .joint = LineJoint::ROUND});
     });
     for (const Run& run : _covered_runs) {
         const double end = _samples[run.last].x - 20.0;
@@ -277,21 +322,6 @@ void TunnelPass::_draw_slab_detail(CanvasItem& c, double x0, double x1) const {
             if (!in_slice(x, x0, x1)) continue;
             draw_stone(c, {x, _sample_at(x).roof - 8.0}, 20.0 + 6.0 * frac(0.37 * k), 400 + k, rock.lightened(0.16));
         }
-    }
-
-    int n = 0;
-    for (double x = _x0 + 200.0; x < _x1 - 200.0; ++n) {
-        const double j = sine_frac(91.7 * n);
-        const Sample s = _sample_at(x);
-        if (s.headroom > 160.0 && in_slice(x, x0, x1)) _draw_hanging(c, {x, s.roof + 4.0}, n, j);
-        x += 70.0 + 90.0 * j;
-    }
-
-    int k = 0;
-    for (double x = _x0 + 30.0; x < _x1 - 30.0; x += 44.0, ++k) {
-        if (!in_slice(x, x0, x1)) continue;
-        const Sample s = _sample_at(x);
-        if (covered_test(s)) draw_stone(c, {x, s.ground + 12.0}, 14.0 + 5.0 * frac(0.53 * k), 700 + k, rock.lightened(0.16));
     }
 }
 
@@ -338,6 +368,10 @@ void TunnelPass::_draw_hanging(CanvasItem& c, Vec2 p, int n, double j) const {
 }
 
 void TunnelPass::_draw_lamps(CanvasItem& c, double x0, double x1) const {
+    // Redrawn every frame: a slice off screen draws nothing, while the screen is known.
+    if (const std::optional<Rect2> screen = OnScreenNotifier2D::visible_world_rect()) {
+        if (x1 + LAMP_REACH < screen->position.x || x0 - LAMP_REACH > screen->end().x) return;
+    }
     const double t = _time;
     const Color lamp = style == "stones" ? LAMP_GREEN : LAMP_WARM;
     int n = 0;
@@ -352,22 +386,20 @@ void TunnelPass::_draw_lamps(CanvasItem& c, double x0, double x1) const {
         c.draw_line({x, y}, {x, y + 26.0}, EDGE, 3.0);
         c.draw_circle({x, y + 32.0}, 9.0, lamp.with_alpha(0.35 + 0.65 * flicker));
         c.draw_ring({x, y + 32.0}, 9.0, EDGE, 2.0);
-        for (int k = 0; k < 4; ++k) c.draw_circle({x, y + 80.0}, 130.0 - 28.0 * k, lamp.with_alpha((0.03 + 0.015 * k) * flicker));
+        for (int k = 0; k < 4; ++k) {
+            c.draw_circle({x, y + 80.0}, 130.0 - 28.0 * k, lamp.with_alpha((0.03 + 0.015 * k) * flicker));
+        }
     }
 
-    std::vector<Vec2> upper, lower;
     std::vector<Color> bottom;
-    _each_run_in(_mist_runs, x0, x1, [&](const Run& run) {
-        upper.clear();
-        lower.clear();
+    _each_run_in(_mist_runs, x0, x1, [&](const Run& run, std::size_t) {
+        const std::span<const Sample> samples = _samples_of(run);
         bottom.clear();
-        for (const Sample& s : _samples_of(run)) {
-            upper.emplace_back(s.x, s.ground - 90.0);
-            lower.emplace_back(s.x, s.ground + 4.0);
-            bottom.push_back(MIST.with_alpha(0.2 + 0.05 * std::sin(0.8 * t + 0.003 * s.x)));
-        }
+        for (const Sample& s : samples) bottom.push_back(MIST.with_alpha(0.2 + 0.05 * std::sin(0.8 * t + 0.003 * s.x)));
         const Color clear = MIST.with_alpha(0.0);
-        TrackArt::draw_band(c, upper, lower, std::span<const Color>(&clear, 1), bottom);
+        TrackArt::draw_band(c, line_of(samples, [](const Sample& s) { return s.ground - 90.0; }),
+                            line_of(samples, [](const Sample& s) { return s.ground + 4.0; }),
+                            std::span<const Color>(&clear, 1), bottom);
     });
 
     n = 0;
@@ -376,7 +408,8 @@ void TunnelPass::_draw_lamps(CanvasItem& c, double x0, double x1) const {
         const Sample s = _sample_at(x);
         if (s.headroom <= RIDER_HEADROOM) continue;
         const double fall = frac(1.4 * t + 0.53 * n);
-        c.draw_circle({x, lerp(s.roof + 20.0, s.ground - 6.0, fall * fall)}, 2.6, DRIP.with_alpha(0.8 * (1.0 - 0.4 * fall)));
+        const Vec2 drop{x, lerp(s.roof + 20.0, s.ground - 6.0, fall * fall)};
+        c.draw_circle(drop, 2.6, DRIP.with_alpha(0.8 * (1.0 - 0.4 * fall)));
     }
 }
 

@@ -69,14 +69,23 @@ private:
 
     Sample _sample_at(double x) const;
     std::vector<Run> _runs(bool (*test)(const Sample&)) const;
-    // The part of each run inside a slice's samples, kept when it holds two samples or more.
+    static constexpr std::size_t NO_SAMPLE = static_cast<std::size_t>(-1);
+
+    // The part of each run inside a slice's samples, kept when it holds two samples or more,
+    // with the index of the sample after it when the run goes on into the next slice.
     template <class Each>
     void _each_run_in(const std::vector<Run>& runs, double x0, double x1, Each each) const;
     std::span<const Sample> _samples_of(const Run& run) const;
 
     void _draw_back(CanvasItem& c, double x0, double x1) const;
+    void _draw_back_detail(CanvasItem& c, double x0, double x1) const;
     void _draw_slab_fill(CanvasItem& c, double x0, double x1) const;
     void _draw_slab_detail(CanvasItem& c, double x0, double x1) const;
+    void _draw_embedded_stones(CanvasItem& c, double x0, double x1) const;
+    void _draw_slab_lines(CanvasItem& c, double x0, double x1) const;
+    void _draw_roof(CanvasItem& c, double x0, double x1) const;
+    // A line along a run's part in a slice, going on into the next slice when the run does.
+    std::vector<Vec2> _line_on(const Run& part, std::size_t next, double (*y)(const Sample&)) const;
     void _draw_hanging(CanvasItem& c, Vec2 p, int n, double j) const;
     void _draw_lamps(CanvasItem& c, double x0, double x1) const;
 

@@ -177,7 +177,9 @@ void UpperRoute::_draw_rope_bridge() {
         draw_rect(plank, ROPE_EDGE, false, 2.0);
     }
     draw_line({-half, top - 34.0}, {half, top - 34.0}, ROPE.darkened(0.2), 2.0);
-    for (double x = -half + 60.0; x < half; x += 90.0) draw_line({x, under}, {x + 6.0, under + 34.0}, ROPE.darkened(0.3), 2.0);
+    for (double x = -half + 60.0; x < half; x += 90.0) {
+        draw_line({x, under}, {x + 6.0, under + 34.0}, ROPE.darkened(0.3), 2.0);
+    }
 }
 
 }  // namespace zk

@@ -116,7 +116,8 @@ TEST(TrackManagerBuild, ChildrenComeInBuildOrderWithTheirNames) {
     record->tunnels = {7000.0f, 8500.0f, 0.0f};
     const Built t = build(record, test::smooth_terrains());
     const std::vector<std::string> expected = {
-        "Chunk00", "Chunk01", "Chunk02", "Chunk03", "Chunk04", "Chunk05", "Chunk06", "Walls", "Checkpoint0", "FinishLine", "StartGate", "Nitro0", "Nitro1", "Shortcut0", "ShortcutCoin1_0",
+        "Chunk00", "Chunk01", "Chunk02", "Chunk03", "Chunk04", "Chunk05", "Chunk06", "Walls", "Checkpoint0",
+        "FinishLine", "StartGate", "Nitro0", "Nitro1", "Shortcut0", "ShortcutCoin1_0",
         "ShortcutCoin1_1", "ShortcutCoin1_2", "ShortcutCoin1_3", "ShortcutCoin1_4", "ShortcutCoin1_5",
         "ShortcutCoin1_6", "ShortcutCoin1_7", "ShortcutCoin1_8", "ShortcutCoin1_9", "ShortcutNitro1", "Bridge6000",
         "BridgeCoin6000_0", "BridgeCoin6000_1", "BridgeCoin6000_2", "Spikes2500", "Tunnel7000"};

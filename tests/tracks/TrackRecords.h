@@ -13,7 +13,8 @@
 
 namespace zk::test {
 
-inline GameData::Catalogue<TerrainData> smooth_terrains(std::initializer_list<const char*> ids = {"dirt", "mud", "rock"}) {
+inline GameData::Catalogue<TerrainData> smooth_terrains(
+    std::initializer_list<const char*> ids = {"dirt", "mud", "rock"}) {
     GameData::Catalogue<TerrainData> out;
     for (const char* id : ids) {
         auto t = std::make_shared<TerrainData>();
