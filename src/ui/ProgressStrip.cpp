@@ -65,7 +65,11 @@ void ProgressStrip::advance(double delta) {
     queue_redraw();
 }
 
-double ProgressStrip::bar_length() const { return std::max(0.0, size().x - 2.0 * INSET); }
+double ProgressStrip::span() const { return std::min(size().x, MAX_WIDTH); }
+
+double ProgressStrip::bar_left() const { return (size().x - span()) * 0.5 + INSET; }
+
+double ProgressStrip::bar_length() const { return std::max(0.0, span() - 2.0 * INSET); }
 
 double ProgressStrip::fill_length() const { return std::max(bar_length() * clampd(_shown, 0.0, 1.0), MIN_FILL); }
 

@@ -11,6 +11,7 @@ namespace zk {
 class ProgressStrip : public Control {
 public:
     static constexpr double HEIGHT = 44.0;
+    static constexpr double MAX_WIDTH = 560.0;  // a wider rectangle centres the strip in it
     static constexpr double INSET = 18.0;       // px from each end to the bar
     static constexpr double BAR_HEIGHT = 8.0;
     static constexpr double MIN_FILL = 8.0;     // the fill is never shorter than its height
@@ -30,9 +31,10 @@ public:
     void advance(double delta);
     double shown() const { return _shown; }
 
-    // The bar in the strip's own space, from the left end: its length (0 on a strip too narrow
-    // for one) and the fill's length.
-    double bar_left() const { return INSET; }
+    // The strip in its own space: its span (the rectangle's width up to MAX_WIDTH, centred),
+    // the bar's left end and length (0 on a strip too narrow for one) and the fill's length.
+    double span() const;
+    double bar_left() const;
     double bar_length() const;
     double fill_length() const;
 

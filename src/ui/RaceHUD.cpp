@@ -31,7 +31,6 @@ constexpr double COLUMN_GAP = 24.0;   // px kept between the strip and the side 
 // Both side columns are as wide as the gauge, so the strip's room does not change with the
 // texts in them.
 constexpr double SIDE_WIDTH = SpeedGauge::SIZE.x;
-constexpr double STRIP_MAX_WIDTH = 560.0;
 constexpr double STRIP_TOP = 18.0;
 constexpr double BANNER_TOP = 96.0;
 constexpr double PAUSE_SIZE = 84.0;
@@ -88,8 +87,13 @@ void RaceHUD::_build(bool mobile, const std::string& mode_text) {
 
     _build_info_panel(*_root);
 
+    // The strip takes the room between the two side columns and centres itself in it, so a
+    // narrow window only narrows it, down to nothing.
     _strip = _root->make_child<ProgressStrip>();
-    _strip->set_anchors(0.5, 0.0, 0.5, 0.0);
+    _strip->set_anchors(0.0, 0.0, 1.0, 0.0);
+    const double side = MARGIN + SIDE_WIDTH + COLUMN_GAP;
+    _strip->set_offsets(side, STRIP_TOP, -side, STRIP_TOP + ProgressStrip::HEIGHT);
+    _strip->set_grow(Control::Grow::BOTH, Control::Grow::END);
 
     _build_right_column(*_root, mobile, mode_text);
 
@@ -105,8 +109,9 @@ void RaceHUD::_build(bool mobile, const std::string& mode_text) {
     _countdown->set_vertical_alignment(VerticalAlignment::CENTER);
     _countdown->hide();
 
-    _root->resized.connect(this, [this] { _fit_to_screen(); });
-    _fit_to_screen();
+    // Scaling about the screen's centre: the pivot follows the window, the layout does not.
+    _countdown->resized.connect(this, [this] { _countdown->set_pivot(_countdown->size() * 0.5); });
+    _countdown->set_pivot(_countdown->size() * 0.5);
 }
 
 void RaceHUD::_build_info_panel(Control& root) {
@@ -156,16 +161,6 @@ void RaceHUD::_build_right_column(Control& root, bool mobile, const std::string&
         _pause->set_custom_minimum_size({PAUSE_SIZE, PAUSE_SIZE});
         _pause->set_h_size_flags(Control::SIZE_SHRINK_END);
     }
-}
-
-void RaceHUD::_fit_to_screen() {
-    const Vec2 screen = _root->size();
-    // The strip takes the room left between the two side columns, up to its full width. The
-    // bounds are fixed, so a narrow window only narrows the strip, down to nothing.
-    const double side = MARGIN + SIDE_WIDTH + COLUMN_GAP;
-    const double width = std::clamp(screen.x - 2.0 * side, 0.0, STRIP_MAX_WIDTH);
-    _strip->set_offsets(-width * 0.5, STRIP_TOP, width * 0.5, STRIP_TOP + ProgressStrip::HEIGHT);
-    _countdown->set_pivot(screen * 0.5);
 }
 
 void RaceHUD::_connect() {

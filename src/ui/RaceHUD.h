@@ -93,7 +93,6 @@ private:
     void _build_info_panel(Control& root);
     void _build_right_column(Control& root, bool mobile, const std::string& mode_text);
     void _connect();
-    void _fit_to_screen();
     void _refresh_checkpoint_line();
     void _on_countdown_tick(int value);
 
