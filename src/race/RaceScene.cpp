@@ -12,10 +12,13 @@
 #include "engine/input/InputMap.h"
 #include "engine/math/MathUtil.h"
 #include "engine/os/OS.h"
+#include "engine/physics/OnScreenNotifier2D.h"
+#include "engine/render/Viewport.h"
 #include "engine/ui/UiRouter.h"
 #include "race/Checkpoint.h"
 #include "race/RaceManager.h"
 #include "tracks/TrackManager.h"
+#include "ui/RaceHUD.h"
 #include "ui/UITheme.h"
 #include "vehicles/Chassis.h"
 #include "vehicles/Motorcycle.h"
@@ -55,6 +58,19 @@ void RaceScene::enter_tree() {
     });
 }
 
+void RaceScene::exit_tree() {
+    OnScreenNotifier2D::clear_visible_world_rect();
+    Node2D::exit_tree();
+}
+
+void RaceScene::process(double /*delta*/) {
+    // Ahead of every track object's own step this frame; the view is the last frame's.
+    if (camera == nullptr) return;
+    const Vec2 top_left = camera->screen_to_world({});
+    const Vec2 bottom_right = camera->screen_to_world(Viewport::size());
+    OnScreenNotifier2D::set_visible_world_rect(Rect2(top_left, bottom_right - top_left));
+}
+
 // ---- Building ----
 
 void RaceScene::build_race_world(std::shared_ptr<const VehicleData> vehicle,
@@ -85,7 +101,9 @@ void RaceScene::build_race_world(std::shared_ptr<const VehicleData> vehicle,
 
     const GameManager* game = GameManager::instance();
     _touch_interface = (game != nullptr && game->show_touch_controls) || OS::has_user_arg("--touch");
-    (void)hud_mode_text;
+    hud = make_child<RaceHUD>("HUD");
+    hud->setup(moto, race, track, _touch_interface, hud_mode_text);
+    // Its pause_pressed opens the pause menu once there is one.
 
     // The hazard HUD (layer 31, only on tracks with fuel drain, wind or light gravity), the debug
     // HUD (layer 50), the touch controls (layer 40), the pause menu (layer 80), the results
@@ -206,8 +224,11 @@ void RaceScene::_on_nitro(int index) {
 void RaceScene::physics_process(double /*delta*/) {
     if (moto == nullptr || !moto->is_built()) return;
     const Vec2 at = moto->chassis()->global_position();
-    _update_warnings(at.x);
-    _count_laps(at.x);
+    // Banners need a HUD to show on.
+    if (hud != nullptr) {
+        _update_warnings(at.x);
+        _count_laps(at.x);
+    }
     _check_deadly_places(at);
 }
 
@@ -235,7 +256,7 @@ void RaceScene::_update_warnings(double x) {
     for (Warning& w : _warnings) {
         if (!w.shown && w.x < x && x < w.x + WARNING_SPAN) {
             w.shown = true;
-            _show_banner(w.text, UITheme::GOLD, WARNING_BANNER_TIME);
+            hud->show_banner(w.text, UITheme::GOLD, WARNING_BANNER_TIME);
         } else if (w.shown && x < w.x - WARNING_REARM) {
             w.shown = false;
         }
@@ -250,7 +271,7 @@ void RaceScene::_count_laps(double x) {
     // Laps only count up: a respawn behind a lap mark keeps the lap reached.
     if (lap <= race->lap) return;
     race->announce_lap(lap);
-    _show_banner(Log::fmt("LAP %d/%d", lap, race->laps_total), UITheme::GOLD, LAP_BANNER_TIME);
+    hud->show_banner(Log::fmt("LAP %d/%d", lap, race->laps_total), UITheme::GOLD, LAP_BANNER_TIME);
 }
 
 void RaceScene::_check_deadly_places(Vec2 at) {
@@ -264,8 +285,6 @@ void RaceScene::_check_deadly_places(Vec2 at) {
         moto->_crash(Motorcycle::CEILING);
     }
 }
-
-void RaceScene::_show_banner(const std::string& /*text*/, const Color& /*color*/, double /*duration*/) {}
 
 // ---- Leaving ----
 

@@ -7,7 +7,6 @@
 #include "data/TrackData.h"
 #include "data/VehicleData.h"
 #include "engine/core/Connection.h"
-#include "engine/math/Color.h"
 #include "engine/math/Vec2.h"
 #include "engine/scene/Node2D.h"
 #include "vehicles/VehicleStats.h"
@@ -21,6 +20,7 @@ namespace zk {
 
 class Motorcycle;
 class RaceCamera;
+class RaceHUD;
 class RaceManager;
 class TrackManager;
 
@@ -75,6 +75,7 @@ public:
     Motorcycle* moto = nullptr;
     RaceCamera* camera = nullptr;
     RaceManager* race = nullptr;
+    RaceHUD* hud = nullptr;
     // A (re)start of the offline race skips the countdown; the developer commands set it.
     bool skip_countdown = false;
 
@@ -87,6 +88,9 @@ protected:
     virtual void on_restart_pressed() {}
 
     void enter_tree() override;
+    void exit_tree() override;
+    // Hands the camera's view to the on-screen watchers, so track objects animate while seen.
+    void process(double delta) override;
     // The scene's own tick: warnings, laps, deadly places. A subclass that must not run them
     // (the online race) overrides this without calling it.
     void physics_process(double delta) override;
@@ -109,7 +113,6 @@ private:
     void _update_warnings(double x);
     void _count_laps(double x);
     void _check_deadly_places(Vec2 at);
-    void _show_banner(const std::string& text, const Color& color, double duration);
 
     std::vector<Warning> _warnings;
     bool _warnings_built = false;

@@ -1,6 +1,7 @@
 // A scripted rider that steers a race bike only by pressing and releasing the drive actions,
 // as the touch controls do: full throttle, and a lean that keeps the bike parallel to the
-// ground ahead, harder in the air. Header-only so that the benches can ride with it.
+// ground ahead, harder in the air; or, told to dive, nose down through every jump so that the
+// landing throws him off. Header-only so that the benches can ride with it.
 #pragma once
 
 #include "core/InputConfig.h"
@@ -21,6 +22,8 @@ public:
     static constexpr double GROUND_SLACK = 0.25;  // rad
     static constexpr double AIR_SLACK = 0.08;     // rad
 
+    bool dive = false;
+
     ScriptedRider() = default;
     ScriptedRider(const ScriptedRider&) = delete;
     ScriptedRider& operator=(const ScriptedRider&) = delete;
@@ -35,9 +38,11 @@ public:
         const double slope = TrackProfile::slope_angle_at(track.points(), x + LOOK_AHEAD);
         // Positive: the nose points below the ground ahead.
         const double off = std::remainder(chassis.global_rotation() - slope, 2.0 * M_PI);
-        const double slack = bike.physics()->airborne ? AIR_SLACK : GROUND_SLACK;
-        _hold(InputConfig::LEAN_BACK, off > slack);
-        _hold(InputConfig::LEAN_FORWARD, off < -slack);
+        const bool airborne = bike.physics()->airborne;
+        const bool diving = dive && airborne;
+        const double slack = airborne ? AIR_SLACK : GROUND_SLACK;
+        _hold(InputConfig::LEAN_BACK, !diving && off > slack);
+        _hold(InputConfig::LEAN_FORWARD, diving || off < -slack);
     }
 
     void release() {
