@@ -17,6 +17,11 @@ public:
 
     // An interface sound by name ("click"); silent in this stand-in.
     void play_ui(std::string_view /*name*/) {}
+    // A synthesised effect ("coin", "beep") at a volume in dB and a pitch factor; silent here.
+    void play_sfx(std::string_view /*name*/, double /*volume_db*/ = 0.0, double /*pitch*/ = 1.0) {}
+    // The music loop is switched off in this game: these only keep the request; silent here.
+    void play_music() {}
+    void stop_music() {}
 };
 
 }  // namespace zk

@@ -12,7 +12,6 @@ namespace {
 
 constexpr const char* CTX = "TrackGeometry";
 
-constexpr double ABYSS_DEPTH = 500.0;  // a valley this deep must be jumped
 constexpr double CHASM_LEAD = 2600.0;  // no checkpoint from this far before a chasm ...
 constexpr double CHASM_TAIL = 200.0;   // ... to this far after it
 constexpr int CHASM_PASSES = 4;
@@ -25,8 +24,8 @@ double cleared_of_chasms(const TrackData& track, double x) {
         bool moved = false;
         double start = track.start_length;
         for (const TrackSegment& s : track.segments) {
-            if (s.kind == TrackSegment::Kind::VALLEY && s.amount >= ABYSS_DEPTH && start - CHASM_LEAD < x &&
-                x < start + s.length + CHASM_TAIL) {
+            const bool chasm = s.kind == TrackSegment::Kind::VALLEY && s.amount >= TrackGeometry::ABYSS_DEPTH;
+            if (chasm && start - CHASM_LEAD < x && x < start + s.length + CHASM_TAIL) {
                 x = start - CHASM_LEAD;
                 moved = true;
                 break;

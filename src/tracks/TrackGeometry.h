@@ -19,6 +19,7 @@ public:
     static constexpr double SPAWN_X = 260.0;      // x of the start position
     static constexpr double RESPAWN_LIFT = 6.0;   // px above the ride height
     static constexpr double RESPAWN_BACK = 60.0;  // a respawn stands this far before its checkpoint
+    static constexpr double ABYSS_DEPTH = 500.0;  // a valley this deep must be jumped
 
     struct Pool {
         double x0;

@@ -395,6 +395,14 @@ double TrackProfile::slope_angle_at(std::span<const Vec2> points, double x, doub
     return std::atan2(height_at(points, x + span) - height_at(points, x - span), 2.0 * span);
 }
 
+std::span<const Vec2> TrackProfile::covering(std::span<const Vec2> points, double x0, double x1) {
+    if (points.empty()) return {};
+    const std::size_t first = last_at_or_before(points, x0);
+    std::size_t last = std::max(first, last_at_or_before(points, x1));
+    if (points[last].x < x1 && last + 1 < points.size()) ++last;
+    return points.subspan(first, last - first + 1);
+}
+
 std::vector<Vec2> TrackProfile::coin_positions(const TrackData& track, std::span<const Vec2> points) {
     std::vector<Vec2> out;
     if (track.coins_per_group <= 0) return out;

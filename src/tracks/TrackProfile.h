@@ -45,6 +45,9 @@ public:
     static Smooth smooth_at(std::span<const Vec2> points, double x);
     // Positive where the ground descends to the right.
     static double slope_angle_at(std::span<const Vec2> points, double x, double span = 40.0);
+    // The points over x0..x1: from the last at or before x0 to the first at or after x1, so that
+    // height_at on them answers as on the whole line there. Empty without points.
+    static std::span<const Vec2> covering(std::span<const Vec2> points, double x0, double x1);
 
     // Coins of each group left to right, groups in list order, `coin_height` above the ground.
     static std::vector<Vec2> coin_positions(const TrackData& track, std::span<const Vec2> points);
