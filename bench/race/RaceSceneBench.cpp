@@ -11,7 +11,7 @@
 #include "engine/core/SceneTree.h"
 #include "engine/render/GlBackend.h"
 #include "engine/render/Renderer.h"
-#include "race/OfflineRaceStandIn.h"
+#include "race/OfflineRace.h"
 #include "race/RaceManager.h"
 #include "tracks/TrackManager.h"
 
@@ -24,7 +24,7 @@
 
 namespace {
 
-using zk::OfflineRaceStandIn;
+using zk::OfflineRace;
 
 constexpr int WIDTH = 1280;
 constexpr int HEIGHT = 720;
@@ -50,14 +50,14 @@ std::string longest_race() {
 // The race scene under a game manager, as the offline race runs it, with the rider riding.
 struct Race {
     zk::SceneTree tree;
-    OfflineRaceStandIn* scene = nullptr;
+    OfflineRace* scene = nullptr;
     zk::test::ScriptedRider rider;
 
     Race() {
         auto* game = tree.root()->make_child<zk::GameManager>();
         game->current_request.track_id = longest_race();
         zk::Engine::set_physics_ticks_per_second(TICKS_PER_SECOND);
-        scene = tree.root()->make_child<OfflineRaceStandIn>();
+        scene = tree.root()->make_child<OfflineRace>();
         for (double t = 0.0; t < zk::RaceManager::COUNTDOWN_SECONDS + WARM_UP; t += FRAME) frame();
     }
     bool ok() const { return scene->moto != nullptr; }

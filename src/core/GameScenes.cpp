@@ -7,7 +7,7 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/core/SceneTree.h"
 #include "multiplayer/NetworkNode.h"
-#include "race/OfflineRaceStandIn.h"
+#include "race/OfflineRace.h"
 #include "save/SaveManager.h"
 
 #include <memory>
@@ -26,7 +26,7 @@ void register_stand_in(const char* path, const char* name, const char* caption) 
 
 void GameScenes::register_all() {
     register_stand_in("scenes/main/MainMenu", "MainMenu", "Main menu (stand-in)");
-    SceneLoader::register_scene("scenes/race/OfflineRace", [] { return std::make_unique<OfflineRaceStandIn>(); });
+    SceneLoader::register_scene("scenes/race/OfflineRace", [] { return std::make_unique<OfflineRace>(); });
     register_stand_in("scenes/race/OnlineRace", "OnlineRace", "Online race (stand-in)");
     register_stand_in("scenes/server/ServerMain", "ServerMain", "Dedicated server (stand-in)");
 }

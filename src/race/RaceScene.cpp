@@ -14,11 +14,16 @@
 #include "engine/os/OS.h"
 #include "engine/physics/OnScreenNotifier2D.h"
 #include "engine/render/Viewport.h"
+#include "engine/scene/CanvasLayer.h"
 #include "engine/ui/UiRouter.h"
 #include "race/Checkpoint.h"
 #include "race/RaceManager.h"
+#include "save/SaveManager.h"
 #include "tracks/TrackManager.h"
+#include "ui/PauseMenu.h"
 #include "ui/RaceHUD.h"
+#include "ui/ResultsScreen.h"
+#include "ui/TouchControls.h"
 #include "ui/UITheme.h"
 #include "vehicles/Chassis.h"
 #include "vehicles/Motorcycle.h"
@@ -101,12 +106,11 @@ void RaceScene::build_race_world(std::shared_ptr<const VehicleData> vehicle,
     _touch_interface = (game != nullptr && game->show_touch_controls) || OS::has_user_arg("--touch");
     hud = make_child<RaceHUD>("HUD");
     hud->setup(moto, race, track, _touch_interface, hud_mode_text);
-    // Its pause_pressed opens the pause menu once there is one.
 
-    // The hazard HUD (layer 31, only on tracks with fuel drain, wind or light gravity), the debug
-    // HUD (layer 50), the touch controls (layer 40), the pause menu (layer 80), the results
-    // screen (layer 70), the bike's effects node "Effects" and its engine sound "VehicleAudio"
-    // join here, in that order.
+    // The hazard HUD (layer 31, only on tracks with fuel drain, wind or light gravity) and the
+    // debug HUD (layer 50) join here.
+    _build_overlays();
+    // The bike's effects node "Effects" and its engine sound "VehicleAudio" join here.
 
     _connect_race();
     if (AudioManager* audio = AudioManager::instance()) audio->play_music();
@@ -141,6 +145,21 @@ void RaceScene::_build_camera() {
         return std::nullopt;
     });
     camera->make_current();
+}
+
+void RaceScene::_build_overlays() {
+    auto* touch_layer = make_child<CanvasLayer>("TouchLayer");
+    touch_layer->set_layer(TOUCH_LAYER);
+    touch = touch_layer->make_child<TouchControls>();
+    touch->set_visible(_touch_interface);
+    touch->mouse_emulation = OS::has_user_arg("--touch");
+    const SaveManager* save = SaveManager::instance();
+    touch->set_opacity(save != nullptr ? save->data.settings.touch_opacity : 1.0);
+
+    pause_menu = make_child<PauseMenu>();
+    hud->pause_pressed.connect(this, [this] { pause_menu->open(); });
+    pause_menu->resumed.connect(this, [this] { touch->release_all(); });
+    results = make_child<ResultsScreen>();
 }
 
 void RaceScene::_connect_track_and_bike() {

@@ -19,9 +19,12 @@
 namespace zk {
 
 class Motorcycle;
+class PauseMenu;
 class RaceCamera;
 class RaceHUD;
 class RaceManager;
+class ResultsScreen;
+class TouchControls;
 class TrackManager;
 
 class RaceScene : public Node2D {
@@ -37,6 +40,7 @@ public:
     static constexpr double COIN_VOLUME_DB = -4.0;
     static constexpr double NITRO_VOLUME_DB = -2.0;
     static constexpr double NITRO_PITCH = 1.4;
+    static constexpr int TOUCH_LAYER = 40;
 
     // Warning banners: where they stand before their feature, how far past that point they
     // show, and how far behind it a bike must be sent to see one again.
@@ -76,6 +80,9 @@ public:
     RaceCamera* camera = nullptr;
     RaceManager* race = nullptr;
     RaceHUD* hud = nullptr;
+    TouchControls* touch = nullptr;  // hidden unless the touch interface is on
+    PauseMenu* pause_menu = nullptr;
+    ResultsScreen* results = nullptr;
     // A (re)start of the offline race skips the countdown; the developer commands set it.
     bool skip_countdown = false;
 
@@ -101,6 +108,7 @@ protected:
 private:
     void _build_bike(const VehicleStats& stats);
     void _build_camera();
+    void _build_overlays();
     void _connect_track_and_bike();
     void _connect_race();
 

@@ -29,7 +29,7 @@ constexpr double RACE_LIMIT = 240.0;  // s of game time, well over the slowest f
 TEST(RaceEndToEnd, AScriptedRiderFinishesThePracticeTrackThroughCrashesAndRespawns) {
     test::RaceRun run({"--race", "--track=practica"});
     ASSERT_TRUE(run.wait_for_race());
-    OfflineRaceStandIn& scene = *run.scene();
+    OfflineRace& scene = *run.scene();
     std::optional<RaceResult> result;
     int respawns = 0;
     scene.race->race_finished.connect([&](const RaceResult& r) { result = r; });
@@ -84,7 +84,7 @@ TEST(RaceEndToEnd, TheRedValleyLooksLikeARaceAtTheCountdownMidRaceAndTheFinish) 
 
     test::RaceRun run({"--race", "--track=valle_rojo"});
     ASSERT_TRUE(run.wait_for_race());
-    OfflineRaceStandIn& scene = *run.scene();
+    OfflineRace& scene = *run.scene();
     bool finished = false;
     scene.race->race_finished.connect([&](const RaceResult&) { finished = true; });
     std::vector<Shot> shots;

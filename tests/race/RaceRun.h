@@ -12,7 +12,7 @@
 #include "engine/core/SceneTree.h"
 #include "engine/input/Input.h"
 #include "engine/os/OS.h"
-#include "race/OfflineRaceStandIn.h"
+#include "race/OfflineRace.h"
 #include "support/TempUserDir.h"
 
 #include <memory>
@@ -41,8 +41,8 @@ public:
     RaceRun& operator=(const RaceRun&) = delete;
 
     // Null until the race scene is current and built.
-    OfflineRaceStandIn* scene() const {
-        auto* race = dynamic_cast<OfflineRaceStandIn*>(tree.current_scene());
+    OfflineRace* scene() const {
+        auto* race = dynamic_cast<OfflineRace*>(tree.current_scene());
         return race != nullptr && race->moto != nullptr ? race : nullptr;
     }
     // Frames until the race scene is current (through the scene change's fades); false when
@@ -54,7 +54,7 @@ public:
     // One frame of the loop, the rider's hands first while riding.
     void frame() {
         if (riding) {
-            if (const OfflineRaceStandIn* race = scene()) rider.step(*race->moto, *race->track);
+            if (const OfflineRace* race = scene()) rider.step(*race->moto, *race->track);
         }
         loop.iteration(FRAME);
         Input::singleton().end_frame();

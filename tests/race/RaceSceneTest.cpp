@@ -16,7 +16,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/UiRouter.h"
 #include "race/Checkpoint.h"
-#include "race/OfflineRaceStandIn.h"
+#include "race/OfflineRace.h"
 #include "race/RaceManager.h"
 #include "support/BuiltinContent.h"
 #include "support/TempContent.h"
@@ -90,7 +90,7 @@ protected:
         GameData::reload();
         game->current_request.track_id = record->id;
         game->current_request.mode = mode;
-        scene = tree.root()->make_child<OfflineRaceStandIn>();
+        scene = tree.root()->make_child<OfflineRace>();
         ASSERT_NE(scene->moto, nullptr);
         bike().crashed.connect([this](std::string_view reason) { crashes.emplace_back(reason); });
         bike().respawned.connect([this] { ++respawns; });
@@ -139,7 +139,7 @@ protected:
     SceneTree tree;
     UiRouter router{tree};
     GameManager* game = nullptr;
-    OfflineRaceStandIn* scene = nullptr;
+    OfflineRace* scene = nullptr;
     std::vector<std::string> crashes;
     int respawns = 0;
 };
