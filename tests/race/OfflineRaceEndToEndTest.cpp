@@ -17,6 +17,7 @@
 #include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -85,6 +86,56 @@ TEST_P(OfflineRaceEndToEnd, TheFinishIsRankedBookedSavedAndReadBackFromDisk) {
 INSTANTIATE_TEST_SUITE_P(Tracks, OfflineRaceEndToEnd,
                          ::testing::Values(TrackCase{"practica", 1}, TrackCase{"valle_rojo", 2}),
                          [](const ::testing::TestParamInfo<TrackCase>& p) { return std::string(p.param.track); });
+
+// ---- The results screen through the real GL backend ----
+
+TEST(OfflineRaceResultsShot, AWinAndADefeatOnThePracticeTrack) {
+    constexpr int W = 1280, H = 720;
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    App app;
+    ASSERT_TRUE(app.init(AppConfig{"results shots", W, H, false, false}));
+    if (!app.has_window()) GTEST_SKIP() << "no GL ES display on this machine";
+    auto backend = std::make_unique<GlBackend>();
+    if (!backend->ok()) GTEST_SKIP() << "no GL ES backend on this machine";
+    Renderer renderer(std::move(backend));
+
+    // The field on the practice track runs 64 to 90 s; the rider needs about 14 s, so waiting
+    // 100 s at the start line loses.
+    const struct {
+        const char* name;
+        double wait;  // s at the start before riding
+        int position;
+    } cases[] = {{"results_win", 0.0, 1}, {"results_defeat", 100.0, 8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::RaceRun run({"--race", "--track=practica"});
+        ASSERT_TRUE(run.wait_for_race());
+        run.riding = false;
+        for (double t = 0.0; t < c.wait + RaceManager::COUNTDOWN_SECONDS; t += test::RaceRun::FRAME) run.frame();
+        run.riding = true;
+        const std::optional<RaceResult> result = ride_to_results(run);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->position, c.position);
+        // Let the panel finish popping in.
+        for (int i = 0; i < 40; ++i) run.frame();
+
+        glViewport(0, 0, W, H);
+        glClearColor(0.06F, 0.07F, 0.09F, 1.0F);
+        glClear(GL_COLOR_BUFFER_BIT);
+        renderer.draw(*run.tree.root(), {W, H});
+        glFinish();
+        const std::optional<Image> image = renderer.capture();
+        ASSERT_TRUE(image);
+        if (const char* keep = std::getenv("ZK_KEEP_RACE_SHOTS")) {
+            std::filesystem::create_directories(keep);
+            image->save_png((std::filesystem::path(keep) / (std::string(c.name) + ".png")).string());
+        }
+        // The panel stands in the middle of a dimmed screen: its centre is not the dim veil.
+        const Color middle = image->pixel(W / 2, H / 2);
+        const Color corner = image->pixel(8, H - 8);
+        EXPECT_GT(std::abs(middle.r - corner.r) + std::abs(middle.g - corner.g) + std::abs(middle.b - corner.b), 0.02);
+    }
+}
 
 }  // namespace
 }  // namespace zk
