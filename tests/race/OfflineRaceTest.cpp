@@ -70,5 +70,20 @@ TEST(OfflineRace, ARestartInTheWaitAfterTheFinishDropsTheResultsButKeepsTheCoins
     EXPECT_NE(scene.race->state, RaceManager::State::FINISHED);
 }
 
+TEST(OfflineRace, AFailedSaveAtTheFinishIsLogged) {
+    test::RaceRun run({"--race", "--track=practica"});
+    ASSERT_TRUE(run.wait_for_race());
+    // A file where the save folder should be: no save can be written.
+    const std::string blocker = run.user.path("blocker");
+    ASSERT_TRUE(Files::write_text(blocker, "x") == FileError::OK);
+    SaveManager::instance()->save_dir = blocker + "/save";
+    bool shown = false;
+    run.scene()->results_shown.connect([&](const RaceResult&) { shown = true; });
+    for (double t = 0.0; t < 300.0 && !shown; t += test::RaceRun::FRAME) run.frame();
+    ASSERT_TRUE(shown);
+    EXPECT_NE(run.user.log_text().find("The profile could not be saved (finish)"), std::string::npos);
+    EXPECT_TRUE(SaveManager::instance()->is_dirty());
+}
+
 }  // namespace
 }  // namespace zk
