@@ -26,6 +26,7 @@ void register_stand_in(const char* path, const char* name, const char* caption) 
 
 void GameScenes::register_all() {
     register_stand_in("scenes/main/MainMenu", "MainMenu", "Main menu (stand-in)");
+    // Stands in for the offline race until it is built; drivable through --race.
     SceneLoader::register_scene("scenes/race/OfflineRace", [] { return std::make_unique<OfflineRaceStandIn>(); });
     register_stand_in("scenes/race/OnlineRace", "OnlineRace", "Online race (stand-in)");
     register_stand_in("scenes/server/ServerMain", "ServerMain", "Dedicated server (stand-in)");

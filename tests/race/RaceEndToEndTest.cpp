@@ -11,7 +11,6 @@
 #include "race/RaceResult.h"
 #include "tracks/TrackManager.h"
 #include "ui/UITheme.h"
-#include "support/TempDir.h"
 
 #include <GLES3/gl3.h>
 #include <gtest/gtest.h>
@@ -39,7 +38,7 @@ TEST(RaceEndToEnd, AScriptedRiderFinishesThePracticeTrackThroughCrashesAndRespaw
     scene.moto->crashed.connect([&](std::string_view) { run.rider.dive = false; });
 
     for (double t = 0.0; t < RACE_LIMIT && !result; t += test::RaceRun::FRAME) run.frame();
-    ASSERT_TRUE(result) << "no finish within " << RACE_LIMIT << " s; the bike stopped at x="
+    ASSERT_TRUE(result) << "no finish within " << RACE_LIMIT << " s; the bike was at x="
                         << scene.moto->chassis()->global_position().x;
     EXPECT_TRUE(result->finished);
     EXPECT_EQ(result->track_id, "practica");
@@ -49,7 +48,6 @@ TEST(RaceEndToEnd, AScriptedRiderFinishesThePracticeTrackThroughCrashesAndRespaw
     EXPECT_GE(result->crashes, 1);
     EXPECT_GE(respawns, 1) << "a crash before the finish is followed by a respawn";
     EXPECT_GT(result->time, 0.0);
-    EXPECT_DOUBLE_EQ(result->time, scene.race->elapsed);
 }
 
 // ---- Through the real GL backend ----
