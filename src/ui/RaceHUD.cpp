@@ -3,7 +3,6 @@
 #include "core/Log.h"
 #include "engine/core/SceneTree.h"
 #include "engine/core/Tween.h"
-#include "engine/render/Viewport.h"
 #include "engine/ui/HBoxContainer.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/VBoxContainer.h"
@@ -28,9 +27,10 @@ namespace {
 
 constexpr double MARGIN = 16.0;       // px from the screen's edges
 constexpr double COLUMN_GAP = 24.0;   // px kept between the strip and the side columns
-// Both side columns are as wide as the gauge, so the strip's room does not change with the
-// texts in them.
-constexpr double SIDE_WIDTH = SpeedGauge::SIZE.x;
+// The room kept for each side column: the info panel is at least this wide, and wider than
+// the gauge so that the lap and checkpoint line fits, so the strip's room does not change
+// with the texts in them.
+constexpr double SIDE_WIDTH = 290.0;
 constexpr double STRIP_TOP = 18.0;
 constexpr double BANNER_TOP = 96.0;
 constexpr double PAUSE_SIZE = 84.0;
