@@ -211,12 +211,16 @@ TEST_F(RaceHUDTest, BannerHoldsItsDurationThenFadesAndALaterOneStartsAfresh) {
 TEST_F(RaceHUDTest, BannerAndCountdownFreezeWhilePaused) {
     set_up();
     hud->show_banner("CHECK");
+    race->begin(true);
     tree.set_paused(true);
     run(5.0);
     EXPECT_EQ(banner_alpha(), 1.0);
+    EXPECT_EQ(hud->countdown()->modulate().a, 1.0);
+    EXPECT_GT(hud->countdown()->scale().x, 1.5);
     tree.set_paused(false);
     run(1.8 + 0.4 + FRAME);
     EXPECT_EQ(banner_alpha(), 0.0);
+    EXPECT_FALSE(hud->countdown()->is_visible());
 }
 
 TEST_F(RaceHUDTest, GaugeShowsTheHorizontalSpeedInKmh) {
