@@ -116,7 +116,10 @@ void Input::parse_digital(const InputEvent& event, const Source& source) {
         return;
     }
     for (const std::string& action : _map.actions()) {
-        if (_map.event_is_action(event, action)) hold(action, source, 1.0);
+        const auto& bindings = _map.action_bindings(action);
+        if (std::any_of(bindings.begin(), bindings.end(), [&](const InputBinding& b) { return b.matches(event); })) {
+            hold(action, source, 1.0);
+        }
     }
 }
 

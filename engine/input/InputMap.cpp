@@ -65,6 +65,18 @@ void InputMap::action_add_joy_axis(std::string_view action, JoyAxis axis, double
     add_binding(action, b);
 }
 
+bool InputBinding::matches(const InputEvent& event) const {
+    if (event.type == InputEvent::Type::KEY) return type == Type::KEY && key == event.key;
+    if (event.type == InputEvent::Type::JOY_BUTTON) return type == Type::JOY_BUTTON && button == event.joy_button;
+    return false;
+}
+
+bool InputMap::is_action_press(const InputEvent& event, std::string_view action) const {
+    if (!event.pressed || event.echo) return false;
+    const auto& bindings = action_bindings(action);
+    return std::any_of(bindings.begin(), bindings.end(), [&](const InputBinding& b) { return b.matches(event); });
+}
+
 const std::vector<InputBinding>& InputMap::action_bindings(std::string_view action) const {
     static const std::vector<InputBinding> NONE;
     const Action* a = find(action);
@@ -74,18 +86,6 @@ const std::vector<InputBinding>& InputMap::action_bindings(std::string_view acti
 double InputMap::action_deadzone(std::string_view action) const {
     const Action* a = find(action);
     return a ? a->deadzone : Action{}.deadzone;
-}
-
-bool InputMap::event_is_action(const InputEvent& event, std::string_view action) const {
-    const auto bound = [&event](const InputBinding& b) {
-        if (event.type == InputEvent::Type::KEY) return b.type == InputBinding::Type::KEY && b.key == event.key;
-        if (event.type == InputEvent::Type::JOY_BUTTON) {
-            return b.type == InputBinding::Type::JOY_BUTTON && b.button == event.joy_button;
-        }
-        return false;
-    };
-    const std::vector<InputBinding>& bindings = action_bindings(action);
-    return std::any_of(bindings.begin(), bindings.end(), bound);
 }
 
 std::vector<std::string> InputMap::actions() const {

@@ -18,6 +18,9 @@ struct InputBinding {
     JoyAxis axis = JoyAxis::LEFT_X;
     double axis_direction = 1.0;  // the axis value at which the action is fully pressed: -1 or +1
 
+    // A key or joypad button event of this binding's key or button, pressed or released. Axis
+    // events never match: how far they push is Input's to judge.
+    bool matches(const InputEvent& event) const;
     bool operator==(const InputBinding&) const = default;
 };
 
@@ -37,9 +40,9 @@ public:
     // Unknown actions have no bindings and the default dead zone.
     const std::vector<InputBinding>& action_bindings(std::string_view action) const;
     double action_deadzone(std::string_view action) const;
-    // Whether a key or joypad button event (pressed or released) is bound to the action; other
-    // events never are.
-    bool event_is_action(const InputEvent& event, std::string_view action) const;
+    // A fresh press (not a key repeat) of a key or joypad button bound to the action: how an
+    // input hook hears a one-shot action such as pause.
+    bool is_action_press(const InputEvent& event, std::string_view action) const;
     std::vector<std::string> actions() const;
 
 private:

@@ -32,11 +32,6 @@ void add_default(InputMap& map, const char* action, std::initializer_list<Key> k
     for (const AxisDefault& a : axes) map.action_add_joy_axis(action, a.axis, a.direction);
 }
 
-bool bound(const InputBinding& b, const InputEvent& e) {
-    if (e.type == InputEvent::Type::KEY) return b.type == InputBinding::Type::KEY && b.key == e.key;
-    return e.type == InputEvent::Type::JOY_BUTTON && b.type == InputBinding::Type::JOY_BUTTON && b.button == e.joy_button;
-}
-
 }  // namespace
 
 void UiActions::register_defaults(InputMap& map) {
@@ -53,7 +48,7 @@ UiActions::Edge UiActions::classify(const InputEvent& event) {
     if (event.type != InputEvent::Type::KEY && event.type != InputEvent::Type::JOY_BUTTON) return {};
     for (const Named& named : ACTIONS) {
         const auto& bindings = _map.action_bindings(named.name);
-        if (std::none_of(bindings.begin(), bindings.end(), [&](const InputBinding& b) { return bound(b, event); })) {
+        if (std::none_of(bindings.begin(), bindings.end(), [&](const InputBinding& b) { return b.matches(event); })) {
             continue;
         }
         // Shift+Tab walks the focus backwards.

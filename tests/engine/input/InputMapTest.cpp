@@ -81,5 +81,43 @@ TEST_F(InputMapTest, ActionsListInTheOrderAddedAndErasingKeepsTheRest) {
     EXPECT_EQ(map.actions(), (std::vector<std::string>{"throttle", "lean_forward", "lean_back"}));
 }
 
+TEST_F(InputMapTest, OnlyAFreshPressOfABoundKeyOrButtonIsAnActionPress) {
+    map.add_action("pause");
+    map.action_add_key("pause", Key::ESCAPE);
+    map.action_add_joy_button("pause", JoyButton::START);
+    map.action_add_joy_axis("pause", JoyAxis::TRIGGER_LEFT, 1.0);
+    struct Case {
+        InputEvent event;
+        bool press;
+    };
+    const auto make = [](InputEvent::Type type, bool pressed) {
+        InputEvent e;
+        e.type = type;
+        e.pressed = pressed;
+        e.key = Key::ESCAPE;
+        e.joy_button = JoyButton::START;
+        e.joy_axis = JoyAxis::TRIGGER_LEFT;
+        e.axis_value = 1.0;
+        return e;
+    };
+    InputEvent echo = make(InputEvent::Type::KEY, true);
+    echo.echo = true;
+    InputEvent other_key = make(InputEvent::Type::KEY, true);
+    other_key.key = Key::P;
+    InputEvent other_button = make(InputEvent::Type::JOY_BUTTON, true);
+    other_button.joy_button = JoyButton::A;
+    const Case cases[] = {
+        {make(InputEvent::Type::KEY, true), true},          {make(InputEvent::Type::JOY_BUTTON, true), true},
+        {make(InputEvent::Type::KEY, false), false},        {make(InputEvent::Type::JOY_BUTTON, false), false},
+        {echo, false},                                      {other_key, false},
+        {other_button, false},                              {make(InputEvent::Type::JOY_AXIS, true), false},
+        {make(InputEvent::Type::MOUSE_BUTTON, true), false},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(map.is_action_press(cases[i].event, "pause"), cases[i].press) << "case " << i;
+    }
+    EXPECT_FALSE(map.is_action_press(make(InputEvent::Type::KEY, true), "no_such_action"));
+}
+
 }  // namespace
 }  // namespace zk
