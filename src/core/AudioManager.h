@@ -16,10 +16,11 @@ public:
     static AudioManager* instance();
 
     // An interface sound by name ("click"); silent in this stand-in.
-    void play_ui(std::string_view /*name*/) {}
+    void play_ui(std::string_view /*name*/ = "click") {}
     // A synthesised effect ("coin", "beep") at a volume in dB and a pitch factor; silent here.
     void play_sfx(std::string_view /*name*/, double /*volume_db*/ = 0.0, double /*pitch*/ = 1.0) {}
-    // The music loop is switched off in this game: these only keep the request; silent here.
+    // Asking for the music loop and stopping it; music is switched off in this game, and both are
+    // silent here.
     void play_music() {}
     void stop_music() {}
 };

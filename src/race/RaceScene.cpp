@@ -41,10 +41,6 @@ void play_sfx(std::string_view sound, double volume_db = 0.0, double pitch = 1.0
     if (AudioManager* audio = AudioManager::instance()) audio->play_sfx(sound, volume_db, pitch);
 }
 
-bool is_restart_press(const InputEvent& event) {
-    return InputMap::singleton().is_action_press(event, InputConfig::RESTART);
-}
-
 }  // namespace
 
 RaceScene::RaceScene(std::string name) : Node2D(std::move(name)) {}
@@ -55,7 +51,7 @@ void RaceScene::enter_tree() {
     if (router == nullptr || _restart_hook.connected()) return;
     // Skipped while the game is paused, as this scene is.
     _restart_hook = router->on_unhandled_input(this, [this](const InputEvent& event) {
-        if (!is_restart_press(event)) return false;
+        if (!InputMap::singleton().is_action_press(event, InputConfig::RESTART)) return false;
         on_restart_pressed();
         return true;
     });

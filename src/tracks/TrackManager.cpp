@@ -1,6 +1,7 @@
 #include "tracks/TrackManager.h"
 
 #include "core/Log.h"
+#include "engine/math/MathUtil.h"
 #include "engine/physics/StaticBody2D.h"
 #include "race/Checkpoint.h"
 #include "race/CoinPickup.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace zk {
 namespace {
@@ -44,7 +46,11 @@ void for_each_active(const std::vector<float>& packed, int stride, Each each) {
     }
 }
 
-int whole(double x) { return static_cast<int>(x); }
+// The integer part of an x from the content, for node names; a value no int holds gives its limit.
+int whole(double x) {
+    if (!is_finite(x)) return 0;
+    return static_cast<int>(clampd(x, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 }  // namespace
 

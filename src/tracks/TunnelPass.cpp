@@ -3,12 +3,15 @@
 #include "core/StableHash.h"
 #include "engine/math/MathUtil.h"
 #include "engine/physics/OnScreenNotifier2D.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture.h"
 #include "tracks/ArtSection.h"
 #include "tracks/TrackArt.h"
 #include "tracks/TrackProfile.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 
 namespace zk {
@@ -46,6 +49,52 @@ std::vector<Vec2> line_of(const Samples& samples, Y y) {
     out.reserve(samples.size() + 1);
     for (const auto& s : samples) out.emplace_back(s.x, y(s));
     return out;
+}
+
+// Light as stacked translucent discs, stronger toward the centre: `count` discs from radius r0
+// shrinking by `step`, their alpha from a0 growing by a_step.
+struct GlowDiscs {
+    double r0;
+    double step;
+    int count;
+    double a0;
+    double a_step;
+
+    // The discs baked into one white image with their combined alpha, drawn as a single quad:
+    // the same light at a fraction of the fill, which a CPU-rendered screen feels.
+    std::shared_ptr<const Texture> bake() const {
+        const int side = static_cast<int>(2.0 * r0);
+        Image image(side, side);
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x) {
+                const double d = Vec2(x + 0.5 - r0, y + 0.5 - r0).length();
+                double clear = 1.0;
+                for (int i = 0; i < count; ++i) {
+                    if (d <= r0 - step * i) clear *= 1.0 - (a0 + a_step * i);
+                }
+                image.set_pixel(x, y, Color{1.0, 1.0, 1.0, 1.0 - clear});
+            }
+        }
+        return Texture::create(std::move(image));
+    }
+
+    // Alpha scales the light (a flickering lamp): nearly what scaling each disc would give, as
+    // the discs are faint.
+    void draw(CanvasItem& c, const std::shared_ptr<const Texture>& baked, Vec2 centre, const Color& color) const {
+        c.draw_texture_rect(baked, Rect2(centre - Vec2{r0, r0}, {2.0 * r0, 2.0 * r0}), color);
+    }
+};
+constexpr GlowDiscs WALL_GLOW{150.0, 26.0, 5, 0.05, 0.02};  // the lamps' light on the back wall
+constexpr GlowDiscs LAMP_GLOW{130.0, 28.0, 4, 0.03, 0.015};  // around each bulb
+
+const std::shared_ptr<const Texture>& wall_glow() {
+    static const std::shared_ptr<const Texture> baked = WALL_GLOW.bake();
+    return baked;
+}
+
+const std::shared_ptr<const Texture>& lamp_glow() {
+    static const std::shared_ptr<const Texture> baked = LAMP_GLOW.bake();
+    return baked;
 }
 
 void draw_stone(CanvasItem& c, Vec2 p, double r, int seed, const Color& color) {
@@ -206,9 +255,7 @@ void TunnelPass::_draw_back_detail(CanvasItem& c, double x0, double x1) const {
     for (double x = _x0 + 280.0; x < _x1; x += LAMP_GAP) {
         const Sample s = _sample_at(x);
         if (s.headroom <= RIDER_HEADROOM || !in_slice(x, x0, x1)) continue;
-        for (int i = 0; i < 5; ++i) {
-            c.draw_circle({x, s.roof + 60.0}, 150.0 - 26.0 * i, WALL_LIGHT.with_alpha(0.05 + 0.02 * i));
-        }
+        WALL_GLOW.draw(c, wall_glow(), {x, s.roof + 60.0}, WALL_LIGHT);
     }
 }
 
@@ -386,9 +433,7 @@ void TunnelPass::_draw_lamps(CanvasItem& c, double x0, double x1) const {
         c.draw_line({x, y}, {x, y + 26.0}, EDGE, 3.0);
         c.draw_circle({x, y + 32.0}, 9.0, lamp.with_alpha(0.35 + 0.65 * flicker));
         c.draw_ring({x, y + 32.0}, 9.0, EDGE, 2.0);
-        for (int k = 0; k < 4; ++k) {
-            c.draw_circle({x, y + 80.0}, 130.0 - 28.0 * k, lamp.with_alpha((0.03 + 0.015 * k) * flicker));
-        }
+        LAMP_GLOW.draw(c, lamp_glow(), {x, y + 80.0}, lamp.with_alpha(flicker));
     }
 
     std::vector<Color> bottom;

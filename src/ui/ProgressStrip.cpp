@@ -22,6 +22,11 @@ constexpr double POLE_WIDTH = 2.0;
 constexpr double CHEQUER = 4.0;
 constexpr int CHEQUER_COLUMNS = 3;
 constexpr int CHEQUER_ROWS = 2;
+constexpr double RIDER_RIM = 6.0;  // radii of another rider's dot
+constexpr double RIDER_DOT_R = 4.0;
+constexpr double MARKER_HALO = 13.0;  // radii of the local rider's marker
+constexpr double MARKER_RING = 10.0;
+constexpr double MARKER_CORE = 7.0;
 
 constexpr Color WHITE{1.0, 1.0, 1.0};
 constexpr Color SHADE{0.05, 0.05, 0.06};
@@ -111,14 +116,15 @@ void ProgressStrip::draw() {
 
     for (const double f : remote_progress) {
         const Vec2 c{x_at(f), cy};
-        draw_circle(c, 6.0, SHADE.with_alpha(0.9), true);
-        draw_circle(c, 4.0, RIDER_DOT, true);
+        draw_circle(c, RIDER_RIM, SHADE.with_alpha(0.9), true);
+        draw_circle(c, RIDER_DOT_R, RIDER_DOT, true);
     }
 
     const Vec2 me{left + fill, cy};
-    draw_circle(me, 13.0, UITheme::ACCENT.with_alpha(0.25), true);
-    draw_circle(me, 10.0, WHITE, true);
-    draw_circle(me, 7.0, UITheme::ACCENT, true);
+    draw_circle(me, MARKER_HALO, UITheme::ACCENT.with_alpha(0.25), true);
+    draw_circle(me, MARKER_RING, WHITE, true);
+    draw_circle(me, MARKER_CORE, UITheme::ACCENT, true);
+    // A small bike-ish trapezoid in the middle.
     const std::array<Vec2, 4> bike = {me + Vec2{-2.5, -2}, me + Vec2{3, -2}, me + Vec2{5, 1}, me + Vec2{-4.5, 1}};
     draw_polygon(bike, WHITE, smooth);
 }

@@ -3,7 +3,6 @@
 #include "core/Log.h"
 #include "engine/core/SceneTree.h"
 #include "engine/core/Tween.h"
-#include "engine/render/Viewport.h"
 #include "engine/ui/HBoxContainer.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/VBoxContainer.h"
@@ -28,12 +27,16 @@ namespace {
 
 constexpr double MARGIN = 16.0;       // px from the screen's edges
 constexpr double COLUMN_GAP = 24.0;   // px kept between the strip and the side columns
-// Both side columns are as wide as the gauge, so the strip's room does not change with the
-// texts in them.
-constexpr double SIDE_WIDTH = SpeedGauge::SIZE.x;
+// The room kept for each side column: the info panel is at least this wide, and wider than
+// the gauge so that the lap and checkpoint line fits, so the strip's room does not change
+// with the texts in them.
+constexpr double SIDE_WIDTH = 290.0;
 constexpr double STRIP_TOP = 18.0;
 constexpr double BANNER_TOP = 96.0;
 constexpr double PAUSE_SIZE = 84.0;
+constexpr double LINE_GAP = 2.0;    // between the info panel's lines
+constexpr double COIN_GAP = 8.0;    // between the coin and its count
+constexpr double STACK_GAP = 6.0;   // between the elements of the right column
 
 constexpr int TIME_PX = 36;
 constexpr int LINE_PX = 19;
@@ -121,14 +124,14 @@ void RaceHUD::_build_info_panel(Control& root) {
     _info_panel->set_custom_minimum_size({SIDE_WIDTH, 0.0});
     auto* lines = _info_panel->make_child<VBoxContainer>("Lines");
     let_pointer_through(*lines);
-    lines->set_separation(2.0);
+    lines->set_separation(LINE_GAP);
     _time = lines->adopt(UITheme::title(RaceResult::format_time(0.0), TIME_PX, UITheme::TEXT));
     _checkpoint = lines->adopt(UITheme::label("", LINE_PX, UITheme::TEXT_DIM));
     _position = lines->adopt(UITheme::title("", POSITION_PX, UITheme::ACCENT));
     _position->hide();
     auto* coin_row = lines->make_child<HBoxContainer>("Coins");
     let_pointer_through(*coin_row);
-    coin_row->set_separation(8.0);
+    coin_row->set_separation(COIN_GAP);
     auto* icon = coin_row->make_child<CoinIcon>();
     icon->set_custom_minimum_size({COIN_ICON, COIN_ICON});
     icon->set_v_size_flags(Control::SIZE_SHRINK_CENTER);
@@ -142,7 +145,7 @@ void RaceHUD::_build_right_column(Control& root, bool mobile, const std::string&
     _right->set_anchors(1.0, 0.0, 1.0, 0.0);
     _right->set_offsets(-MARGIN, MARGIN, -MARGIN, MARGIN);
     _right->set_grow(Control::Grow::BEGIN, Control::Grow::END);
-    _right->set_separation(6.0);
+    _right->set_separation(STACK_GAP);
 
     _gauge = _right->make_child<SpeedGauge>();
     _gauge->set_h_size_flags(Control::SIZE_SHRINK_END);

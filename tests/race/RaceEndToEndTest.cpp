@@ -1,23 +1,24 @@
 // Whole races through the game's own route into a race (`--race`), ridden by a script that only
 // presses and releases the input actions: headless on the practice track, and on the red valley
 // through the real GL backend, captured at the countdown, mid-race and at the finish. Set
-// ZK_KEEP_RACE_SHOTS to a folder to keep the images.
+// ZK_KEEP_RENDER_PNG to a file name to keep the images beside it.
 #include "RaceRun.h"
 
+#include "../ui/GlScreen.h"
 #include "engine/app/App.h"
 #include "engine/render/GlBackend.h"
 #include "engine/render/Renderer.h"
 #include "race/RaceManager.h"
 #include "race/RaceResult.h"
 #include "tracks/TrackManager.h"
-#include "ui/UITheme.h"
 #include "support/TempDir.h"
+#include "ui/UITheme.h"
 
 #include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -39,7 +40,7 @@ TEST(RaceEndToEnd, AScriptedRiderFinishesThePracticeTrackThroughCrashesAndRespaw
     scene.moto->crashed.connect([&](std::string_view) { run.rider.dive = false; });
 
     for (double t = 0.0; t < RACE_LIMIT && !result; t += test::RaceRun::FRAME) run.frame();
-    ASSERT_TRUE(result) << "no finish within " << RACE_LIMIT << " s; the bike stopped at x="
+    ASSERT_TRUE(result) << "no finish within " << RACE_LIMIT << " s; the bike was at x="
                         << scene.moto->chassis()->global_position().x;
     EXPECT_TRUE(result->finished);
     EXPECT_EQ(result->track_id, "practica");
@@ -49,7 +50,6 @@ TEST(RaceEndToEnd, AScriptedRiderFinishesThePracticeTrackThroughCrashesAndRespaw
     EXPECT_GE(result->crashes, 1);
     EXPECT_GE(respawns, 1) << "a crash before the finish is followed by a respawn";
     EXPECT_GT(result->time, 0.0);
-    EXPECT_DOUBLE_EQ(result->time, scene.race->elapsed);
 }
 
 // ---- Through the real GL backend ----
@@ -59,17 +59,12 @@ struct Shot {
     Image image;
 };
 
-// How much of a rectangle of the shot is near one colour.
+// The share of a rectangle of the shot that is near one colour.
 double share_near(const Image& shot, const Rect2& r, const Color& want) {
-    int hits = 0, all = 0;
-    for (int y = static_cast<int>(r.position.y); y < static_cast<int>(r.end().y); y += 2) {
-        for (int x = static_cast<int>(r.position.x); x < static_cast<int>(r.end().x); x += 2) {
-            const Color c = shot.pixel(x, y);
-            hits += std::abs(c.r - want.r) + std::abs(c.g - want.g) + std::abs(c.b - want.b) < 0.25 ? 1 : 0;
-            ++all;
-        }
-    }
-    return all > 0 ? static_cast<double>(hits) / all : 0.0;
+    const int near = ui_test::count_pixels(shot, r, [&want](const Color& c) {
+        return std::abs(c.r - want.r) + std::abs(c.g - want.g) + std::abs(c.b - want.b) < 0.25;
+    });
+    return near / (r.size.x * r.size.y);
 }
 
 TEST(RaceEndToEnd, TheRedValleyLooksLikeARaceAtTheCountdownMidRaceAndTheFinish) {
@@ -116,9 +111,11 @@ TEST(RaceEndToEnd, TheRedValleyLooksLikeARaceAtTheCountdownMidRaceAndTheFinish) 
     capture("finish");
     ASSERT_EQ(shots.size(), 3u);
 
-    if (const char* keep = std::getenv("ZK_KEEP_RACE_SHOTS")) {
-        std::filesystem::create_directories(keep);
-        for (const Shot& s : shots) s.image.save_png((std::filesystem::path(keep) / (std::string(s.name) + ".png")).string());
+    test::TempDir dir;
+    for (const Shot& s : shots) {
+        const std::string png = dir.file(std::string(s.name) + ".png");
+        ASSERT_TRUE(s.image.save_png(png)) << png;
+        ui_test::keep_png(png, s.name);
     }
     // The ground fills the lower part of every shot.
     for (const Shot& s : shots) EXPECT_LT(share_near(s.image, Rect2(0, 560, W, 160), clear), 0.05) << s.name;

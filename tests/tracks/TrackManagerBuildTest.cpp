@@ -3,6 +3,9 @@
 
 #include "TrackRecords.h"
 #include "core/Log.h"
+#include "engine/core/SceneTree.h"
+#include "engine/render/RecordingBackend.h"
+#include "engine/render/Renderer.h"
 #include "race/Checkpoint.h"
 #include "race/CoinPickup.h"
 #include "race/FinishLine.h"
@@ -51,6 +54,7 @@ Built build(std::shared_ptr<const TrackData> record, const TrackProfile::Terrain
 
 TEST(TrackManagerBuild, EveryCatalogueTrackAtEveryGateBaseAndUnrolledWithAndWithoutVisuals) {
     const TrackProfile::Terrains terrains = test::builtin_terrains();
+    Renderer renderer(std::make_unique<RecordingBackend>());
     for (int level = 0; level <= TrackData::MAX_ACTIVE_LEVEL; ++level) {
         test::LevelGate gate(level);
         for (const TrackData& record : ContentDefs::tracks()) {
@@ -62,13 +66,18 @@ TEST(TrackManagerBuild, EveryCatalogueTrackAtEveryGateBaseAndUnrolledWithAndWith
                     const std::string what = record.id + (unroll ? " unrolled" : "") + " at level " +
                                              std::to_string(level) + (visual ? "" : " without visuals");
                     const int errors = Log::error_count();
-                    const Built t = build(course, terrains, visual);
+                    const int warnings = Log::warn_count();
+                    SceneTree tree;
+                    auto* t = tree.root()->make_child<TrackManager>();
+                    t->build(course, terrains, visual);
+                    renderer.draw(*tree.root(), {1280, 720});  // everything records its drawing once
                     EXPECT_EQ(Log::error_count(), errors) << what;
+                    EXPECT_EQ(Log::warn_count(), warnings) << what;
                     const TrackGeometry* geometry = t->geometry();
                     ASSERT_NE(geometry, nullptr) << what;
 
                     // The chunks cover the profile point by point, sharing their borders.
-                    const std::vector<TerrainChunk*> chunks = children_of<TerrainChunk>(*t.track);
+                    const std::vector<TerrainChunk*> chunks = children_of<TerrainChunk>(*t);
                     ASSERT_FALSE(chunks.empty()) << what;
                     std::size_t covered = 0;
                     for (const TerrainChunk* c : chunks) {
@@ -92,8 +101,8 @@ TEST(TrackManagerBuild, EveryCatalogueTrackAtEveryGateBaseAndUnrolledWithAndWith
                         EXPECT_EQ(t->bonus_coins()[i]->index(), TrackManager::BONUS_COIN_BASE + static_cast<int>(i))
                             << what;
                     }
-                    const std::size_t spikes = children_of<SpikeField>(*t.track).size();
-                    const std::size_t tunnels = children_of<TunnelPass>(*t.track).size();
+                    const std::size_t spikes = children_of<SpikeField>(*t).size();
+                    const std::size_t tunnels = children_of<TunnelPass>(*t).size();
                     if (visual) {
                         EXPECT_EQ(spikes, t->abysses().size()) << what;
                         EXPECT_EQ(tunnels, t->tunnel_ranges().size()) << what;

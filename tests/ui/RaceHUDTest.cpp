@@ -5,12 +5,14 @@
 
 #include "../engine/ui/UiFixture.h"
 #include "../tracks/TrackRecords.h"
+#include "GlScreen.h"
 #include "engine/core/SceneTree.h"
 #include "engine/render/Viewport.h"
 #include "engine/ui/Label.h"
 #include "race/Checkpoint.h"
 #include "race/RaceManager.h"
 #include "race/RaceResult.h"
+#include "support/TempDir.h"
 #include "support/TestBike.h"
 #include "tracks/TrackManager.h"
 #include "ui/NeonButton.h"
@@ -23,7 +25,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -207,12 +211,16 @@ TEST_F(RaceHUDTest, BannerHoldsItsDurationThenFadesAndALaterOneStartsAfresh) {
 TEST_F(RaceHUDTest, BannerAndCountdownFreezeWhilePaused) {
     set_up();
     hud->show_banner("CHECK");
+    race->begin(true);
     tree.set_paused(true);
     run(5.0);
     EXPECT_EQ(banner_alpha(), 1.0);
+    EXPECT_EQ(hud->countdown()->modulate().a, 1.0);
+    EXPECT_GT(hud->countdown()->scale().x, 1.5);
     tree.set_paused(false);
     run(1.8 + 0.4 + FRAME);
     EXPECT_EQ(banner_alpha(), 0.0);
+    EXPECT_FALSE(hud->countdown()->is_visible());
 }
 
 TEST_F(RaceHUDTest, GaugeShowsTheHorizontalSpeedInKmh) {
@@ -320,9 +328,9 @@ TEST_F(RaceHUDTest, LayoutFitsSmallAndLargeWindows) {
     const Case cases[] = {
         {{1280, 720}, 560.0 - 36.0},
         {{2560, 1440}, 560.0 - 36.0},
-        {{800, 450}, 800.0 - 2 * 290.0 - 36.0},
-        {{640, 360}, 640.0 - 2 * 290.0 - 36.0},
-        {{600, 340}, 0.0},
+        {{900, 500}, 900.0 - 2 * 330.0 - 36.0},
+        {{720, 400}, 720.0 - 2 * 330.0 - 36.0},
+        {{640, 360}, 0.0},
         {{320, 240}, 0.0},
     };
     for (const Case& c : cases) {
@@ -372,6 +380,134 @@ TEST_F(RaceHUDInput, PauseButtonEmitsPausePressedAndTheRestLetsThePointerThrough
         router.route(ui_test::mouse_button(elsewhere, false));
     }
     EXPECT_EQ(pauses, 1);
+}
+
+
+// The HUD through the real GL backend over a dark background, once during the countdown and
+// once mid-race with everything shown, captured and checked.
+//
+// Frames take real time here, so the script waits for what it needs to see rather than for a
+// number of frames: each step runs once per frame until it reports done.
+class CaptureScript : public Node {
+public:
+    static constexpr int MAX_FRAMES = 3000;
+
+    std::vector<std::function<bool()>> steps;
+
+protected:
+    void process(double) override {
+        if (_next < steps.size() && steps[_next]()) ++_next;
+        if (_next == steps.size() || ++_frames > MAX_FRAMES) tree()->quit(0);
+    }
+
+private:
+    std::size_t _next = 0;
+    int _frames = 0;
+};
+
+TEST(RaceHUDScreen, LooksFinishedDuringTheCountdownAndMidRace) {
+    constexpr int W = 1280, H = 720;
+    test::TempDir dir;
+    ui_test::GlScreen screen;
+    ASSERT_TRUE(screen.open("race hud", W, H));
+    if (!screen.has_window()) GTEST_SKIP() << "no GL ES display on this machine";
+    SceneTree& tree = screen.tree;
+    Renderer* renderer = screen.renderer.get();
+
+    TrackManager track;
+    track.build(test::plain_track({test::flat(24000)}), test::smooth_terrains(), false);
+    Motorcycle moto;
+    const auto data = std::make_shared<const VehicleData>();
+    moto.build(data, VehicleStats::from_data(*data), test::test_terrains(), {}, false, false);
+    // The script runs first in each frame, so the HUDs show what it sets in the same frame. One
+    // HUD counts down, the other races, each with its own race manager; one is shown at a time.
+    auto* script = tree.root()->make_child<CaptureScript>();
+    const auto make_hud = [&](RaceManager*& race) {
+        race = tree.root()->make_child<RaceManager>();
+        race->setup(static_cast<int>(track.checkpoints().size()));
+        race->set_physics_process_enabled(false);  // the script sets the clock
+        race->laps_total = 3;
+        auto* hud = tree.root()->make_child<RaceHUD>();
+        hud->setup(&moto, race, &track, true, "ONLINE");
+        return hud;
+    };
+    RaceManager* starting = nullptr;
+    RaceManager* racing = nullptr;
+    RaceHUD* countdown_hud = make_hud(starting);
+    RaceHUD* hud = make_hud(racing);
+    hud->set_visible(false);
+
+    const std::string countdown_png = dir.file("countdown.png");
+    const std::string race_png = dir.file("race.png");
+    int saved = 0;
+    renderer->captured.connect([&](const std::string&, bool ok) { saved += ok ? 1 : 0; });
+    const auto capture = [&](const std::string& png, int count) {
+        return [&, png, count] {
+            if (saved == count) renderer->request_capture(png);
+            return saved > count;
+        };
+    };
+    script->steps = {
+        [&] {
+            starting->countdown_tick.emit(2);
+            return true;
+        },
+        [&] { return countdown_hud->countdown()->scale() == Vec2{1.0, 1.0}; },
+        capture(countdown_png, 0),
+        [&] {
+            countdown_hud->set_visible(false);
+            hud->set_visible(true);
+            // Racing long since the start, so without its "GO!".
+            racing->state = RaceManager::State::RACING;
+            racing->register_checkpoint(0);
+            racing->register_checkpoint(1);
+            racing->announce_lap(2);
+            racing->coins_collected = 27;
+            racing->elapsed = 83.47;
+            const double x = TrackManager::SPAWN_X + (track.finish_x() - TrackManager::SPAWN_X) * 0.46;
+            moto.teleport(Transform2D::from(0.0, {x, track.ground_y_at(x) - moto.ride_height()}));
+            moto.chassis()->linear_velocity = {1100.0, -40.0};
+            std::vector<StandingsEntry> standings;
+            const char* names[] = {"Lena", "Rider", "Max", "Kira", "Diego"};
+            for (int i = 0; i < 5; ++i) standings.push_back({names[i], i + 1, 0.0, true, i == 1});
+            hud->set_standings(standings);
+            hud->set_remote_markers({0.52, 0.31, 0.18, 0.4});
+            return true;
+        },
+        // The strip has caught up with the bike; the banner is raised just before the shot.
+        [&] { return hud->strip()->shown() > 0.455; },
+        [&] {
+            hud->show_banner("LAP 2/3", UITheme::GOLD, 2.0);
+            return true;
+        },
+        capture(race_png, 1),
+    };
+    screen.run();
+    ASSERT_EQ(saved, 2);
+    ui_test::keep_png(countdown_png, "countdown");
+    ui_test::keep_png(race_png, "race");
+
+    using ui_test::count_pixels;
+    const auto orange = [](const Color& c) { return c.r > 0.85 && c.g > 0.3 && c.g < 0.6 && c.b < 0.3; };
+    const auto gold = [](const Color& c) { return c.r > 0.9 && c.g > 0.7 && c.b < 0.4; };
+    const auto white = [](const Color& c) { return c.r > 0.9 && c.g > 0.9 && c.b > 0.9; };
+
+    const std::optional<Image> countdown = Image::load_png(countdown_png);
+    ASSERT_TRUE(countdown);
+    // A big orange number in the middle of the screen.
+    EXPECT_GT(count_pixels(*countdown, Rect2(540, 260, 200, 200), orange), 3500);
+
+    const std::optional<Image> mid = Image::load_png(race_png);
+    ASSERT_TRUE(mid);
+    const Rect2 gauge = hud->gauge()->screen_rect();
+    EXPECT_GT(count_pixels(*mid, gauge, orange), 220) << "the dial's fill warms to the accent";
+    EXPECT_GT(count_pixels(*mid, gauge, white), 1500) << "the speed and the cool end of the fill";
+    EXPECT_GT(count_pixels(*mid, hud->info_panel()->screen_rect(), white), 800) << "the race time";
+    EXPECT_GT(count_pixels(*mid, hud->info_panel()->screen_rect(), gold), 200) << "coin and count";
+    EXPECT_GT(count_pixels(*mid, hud->banner()->screen_rect(), gold), 2000) << "the lap banner";
+    EXPECT_GT(count_pixels(*mid, hud->strip()->screen_rect(), orange), 700) << "fill and marker";
+    const Color below = mid->pixel(W / 2, H - 20);
+    EXPECT_LT(below.r + below.g + below.b, 0.3) << "the HUD leaves the world clear";
 }
 
 }  // namespace

@@ -1,5 +1,3 @@
-#include "engine/app/App.h"
-#include "engine/core/MainLoop.h"
 #include "engine/core/SceneTree.h"
 #include "engine/render/RecordingBackend.h"
 #include "engine/render/Renderer.h"
@@ -14,13 +12,12 @@
 #include "ui/NeonPanel.h"
 #include "ui/UITheme.h"
 
+#include "GlScreen.h"
 #include "support/TempDir.h"
 #include "support/ThirdFrameCapture.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 
 namespace zk {
 namespace {
@@ -85,14 +82,11 @@ TEST_F(Recorded, ButtonWithoutActionStillPresses) {
 TEST(UIKitScreen, LooksLikeAMenuThroughRealGl) {
     constexpr int W = 960, H = 540;
     test::TempDir dir;
-    App app;
-    ASSERT_TRUE(app.init(AppConfig{"ui kit", W, H, false, false}));
-    if (!app.has_window()) GTEST_SKIP() << "no GL ES display on this machine";
-    app.set_clear_color(UITheme::BG);
-    UITheme::install();
-    SceneTree tree;
-    MainLoop loop(tree);
-    auto renderer = Renderer::attach(app, tree);
+    ui_test::GlScreen screen;
+    ASSERT_TRUE(screen.open("ui kit", W, H));
+    if (!screen.has_window()) GTEST_SKIP() << "no GL ES display on this machine";
+    SceneTree& tree = screen.tree;
+    Renderer* renderer = screen.renderer.get();
 
     auto* layer = tree.root()->make_child<CanvasLayer>();
     auto* panel = layer->adopt(UITheme::panel());
@@ -125,20 +119,12 @@ TEST(UIKitScreen, LooksLikeAMenuThroughRealGl) {
     tree.root()->make_child<test::ThirdFrameCapture>()->on_ready = [&] { renderer->request_capture(png); };
     bool saved = false;
     renderer->captured.connect([&](const std::string&, bool ok) { saved = ok; });
-    app.run(tree, loop);
+    screen.run();
     ASSERT_TRUE(saved);
-    if (const char* keep = std::getenv("ZK_KEEP_RENDER_PNG")) {
-        std::filesystem::copy_file(png, keep, std::filesystem::copy_options::overwrite_existing);
-    }
+    ui_test::keep_png(png);
     const std::optional<Image> shot = Image::load_png(png);
     ASSERT_TRUE(shot);
-    const auto count_in = [&](const Rect2& r, auto pred) {
-        int n = 0;
-        for (int y = static_cast<int>(r.position.y); y < static_cast<int>(r.end().y); ++y) {
-            for (int x = static_cast<int>(r.position.x); x < static_cast<int>(r.end().x); ++x) n += pred(shot->pixel(x, y)) ? 1 : 0;
-        }
-        return n;
-    };
+    const auto count_in = [&](const Rect2& r, auto pred) { return ui_test::count_pixels(*shot, r, pred); };
     const auto orange = [](const Color& c) { return c.r > 0.85 && c.g > 0.3 && c.g < 0.7 && c.b < 0.35; };
     const auto gold = [](const Color& c) { return c.r > 0.9 && c.g > 0.7 && c.b < 0.4; };
     const Rect2 play_rect = play->screen_rect();
