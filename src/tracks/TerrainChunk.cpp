@@ -91,8 +91,9 @@ Image make_grain() {
 }  // namespace
 
 const std::shared_ptr<const Texture>& TerrainChunk::grain_texture() {
+    // Nearest: the noise is smooth at one texel per px, and a CPU-rendered screen fills faster.
     static const std::shared_ptr<const Texture> grain =
-        Texture::create(make_grain(), TextureOptions{.filter = TextureFilter::LINEAR, .repeat = true});
+        Texture::create(make_grain(), TextureOptions{.filter = TextureFilter::NEAREST, .repeat = true});
     return grain;
 }
 
