@@ -1,7 +1,7 @@
 // The race scene through the offline race's stand-in, on small hand-made tracks: the crash
 // respawn (delay, pause, restart, a later crash), refuelling at refused checkpoints, crashes in
 // the countdown and after the finish, deadly places, landing shake, lap and warning banners,
-// the restart key and leaving for the menu.
+// the touch switch, the restart key and leaving for the menu.
 #include "race/RaceScene.h"
 
 #include "../tracks/TrackRecords.h"
@@ -13,6 +13,7 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/core/SceneTree.h"
 #include "engine/input/Input.h"
+#include "engine/os/OS.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiRouter.h"
 #include "race/Checkpoint.h"
@@ -22,6 +23,7 @@
 #include "support/TempContent.h"
 #include "tracks/TrackManager.h"
 #include "tracks/TunnelPass.h"
+#include "ui/NeonButton.h"
 #include "ui/RaceHUD.h"
 #include "vehicles/Chassis.h"
 #include "vehicles/Motorcycle.h"
@@ -381,6 +383,15 @@ TEST_F(RaceSceneTest, Restart_TheKeyRestartsButNotWhilePaused) {
     press_restart();
     EXPECT_EQ(race().state, RaceManager::State::COUNTDOWN);
     EXPECT_NEAR(bike_x(), SPAWN_X, 5.0);
+}
+
+TEST_F(RaceSceneTest, TouchSwitch_OnADesktopGivesTheTouchInterface) {
+    start(flat_track());
+    EXPECT_EQ(scene->hud->pause_button(), nullptr) << "a desktop without the switch";
+    OS::set_user_args({"--touch"});
+    start(flat_track());
+    OS::set_user_args({});
+    EXPECT_NE(scene->hud->pause_button(), nullptr);
 }
 
 TEST_F(RaceSceneTest, Leaving_GoesToTheMainMenuUnpausedOrQuitsWithoutOne) {
