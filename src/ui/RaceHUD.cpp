@@ -32,7 +32,7 @@ constexpr double COLUMN_GAP = 24.0;   // px kept between the strip and the side 
 // with the texts in them.
 constexpr double SIDE_WIDTH = 290.0;
 constexpr double STRIP_TOP = 18.0;
-constexpr double BANNER_TOP = 96.0;
+constexpr double BANNER_TOP = 168.0;  // below the info panel and the gauge, so a long banner crosses neither
 constexpr double PAUSE_SIZE = 84.0;
 constexpr double LINE_GAP = 2.0;    // between the info panel's lines
 constexpr double COIN_GAP = 8.0;    // between the coin and its count
@@ -45,7 +45,7 @@ constexpr int COIN_PX = 26;
 constexpr double COIN_ICON = 26.0;
 constexpr int MODE_PX = 22;
 constexpr int STANDINGS_PX = 22;
-constexpr int BANNER_PX = 54;
+constexpr int BANNER_PX = 50;
 constexpr int COUNTDOWN_PX = 170;
 
 constexpr const char* GO_TEXT = "GO!";

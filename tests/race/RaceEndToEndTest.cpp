@@ -122,7 +122,7 @@ TEST(RaceEndToEnd, TheRedValleyLooksLikeARaceAtTheCountdownMidRaceAndTheFinish) 
     // The countdown's orange number stands in the middle of the screen, "FINISH!" in green
     // under the progress strip, and mid-race the gauge's needle arc is lit.
     EXPECT_GT(share_near(shots[0].image, Rect2(590, 280, 100, 140), UITheme::ACCENT), 0.2);
-    EXPECT_GT(share_near(shots[2].image, Rect2(530, 95, 220, 60), UITheme::GOOD), 0.2);
+    EXPECT_GT(share_near(shots[2].image, Rect2(530, 165, 220, 60), UITheme::GOOD), 0.2);
     EXPECT_GT(share_near(shots[1].image, Rect2(1020, 20, 240, 110), Color{1, 1, 1}), 0.02);
 }
 
