@@ -46,10 +46,20 @@ DrawCommand& DrawList::begin(DrawOp op, std::shared_ptr<const Texture> texture) 
     return cmd;
 }
 
-std::uint32_t DrawList::add_vertex(Vec2 position, Vec2 uv, std::uint32_t rgba) {
+std::uint32_t DrawList::add_vertex(Vec2 position, Vec2 uv, std::uint32_t rgba, const EdgeShape& edge) {
     const Vec2 p = _transform.xform(position);
     _vertices.push_back({static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(uv.x),
-                         static_cast<float>(uv.y), rgba});
+                         static_cast<float>(uv.y), rgba, edge});
+    return open_vertex_count() - 1;
+}
+
+std::uint32_t DrawList::add_twin(std::uint32_t of, Vec2 position, std::uint32_t rgba) {
+    CanvasVertex twin = _vertices[_commands.back().first_vertex + of];
+    const Vec2 p = _transform.xform(position);
+    twin.x = static_cast<float>(p.x);
+    twin.y = static_cast<float>(p.y);
+    twin.rgba = rgba;
+    _vertices.push_back(twin);
     return open_vertex_count() - 1;
 }
 

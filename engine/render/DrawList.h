@@ -7,6 +7,7 @@
 #include "engine/math/Transform2D.h"
 #include "engine/math/Vec2.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,12 +27,30 @@ constexpr Vec2 PLAIN_UV{0.5 * ATLAS_WHITE_SIZE / ATLAS_PAGE_SIZE, 0.5 * ATLAS_WH
 std::uint32_t pack_rgba8(const Color& c);
 Color unpack_rgba8(std::uint32_t rgba);
 
+// How the fragment stage smooths a vertex's triangles without extra ones: round shapes and
+// boxes come as quads a little larger than the shape, strokes as strips a little wider than the
+// line, and each pixel measures its distance to the true outline from what the vertices carry.
+enum class EdgeKind : std::uint8_t {
+    NONE,    // the triangles as they are: texture times colour (rims fade through the alpha)
+    ROUND,   // u, v: the position in outer radii, the arc's middle along +u; shape[0] the inner
+             // radius in outer radii (0 or less: a disc), shape[1] half the sweep (PI: whole)
+    STROKE,  // u: across the line in half widths, +1 and -1 on its true edges
+    BOX,     // u, v: 0 to 1 across the box; shape: the texture rect's u0, v0, u1, v1
+};
+
+// What a vertex tells the fragment stage about the outline it belongs to.
+struct EdgeShape {
+    EdgeKind kind = EdgeKind::NONE;
+    std::array<float, 4> shape{};
+};
+
 struct CanvasVertex {
     float x = 0.0F;
     float y = 0.0F;
     float u = 0.0F;
     float v = 0.0F;
     std::uint32_t rgba = 0xFFFFFFFFU;
+    EdgeShape edge;
 
     Vec2 position() const { return {x, y}; }
     Color color() const { return unpack_rgba8(rgba); }
@@ -68,7 +87,10 @@ public:
     // Opens a command; the vertices and triangles added until end() belong to it.
     DrawCommand& begin(DrawOp op, std::shared_ptr<const Texture> texture = nullptr);
     // Returns the vertex's index relative to the open command, which add_triangle takes.
-    std::uint32_t add_vertex(Vec2 position, Vec2 uv, std::uint32_t rgba);
+    std::uint32_t add_vertex(Vec2 position, Vec2 uv, std::uint32_t rgba, const EdgeShape& edge = {});
+    // A copy of the open command's vertex `of` at another position and colour: the fading twin
+    // of an outline vertex.
+    std::uint32_t add_twin(std::uint32_t of, Vec2 position, std::uint32_t rgba);
     void add_triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c);
     // Closes the open command, dropping it when it produced no triangle.
     void end();

@@ -15,40 +15,42 @@ namespace {
 constexpr double HAIR = 1e-6;            // px: closer points are one point
 constexpr double CHORD_TOLERANCE = 0.25;  // px an arc's chords may cut inside the true curve
 constexpr int MAX_ARC_SEGMENTS = 96;
-// An inner rim corner may stretch this far (in feather widths) at sharp turns.
-constexpr double MIN_RIM_COS = 0.5;
 
 struct Section {
     std::uint32_t in_l = 0, in_r = 0, out_l = 0, out_r = 0;
 };
 
+// Which side of the line a vertex lies on: the left rail (+1), the right (-1), the centre (0).
+constexpr double LEFT = 1.0;
+constexpr double RIGHT = -1.0;
+constexpr double CENTRE = 0.0;
+
 // Scratch shared by every stroke: animated drawings stroke thousands of lines a frame.
 struct Scratch {
     std::vector<Vec2> points;
     std::vector<std::uint32_t> colors;
-    std::vector<RimVertex> left, right, begin_cap, end_cap, loop;
 };
 
 class Builder {
 public:
-    Builder(DrawList& list, double half_width, bool collect_rim, Scratch& s)
-        : _list(list), _hw(half_width), _rim(collect_rim), _s(s) {}
+    // half_width is the line's; the strip is built margin wider on each side.
+    Builder(DrawList& list, double half_width, double margin)
+        : _list(list), _line_hw(half_width), _hw(half_width + margin),
+          _rail_across(margin > 0.0 ? _hw / half_width : 0.0) {}
 
-    std::uint32_t vertex(Vec2 p, Vec2 outward, std::uint32_t rgba, std::vector<RimVertex>* rail) {
-        const std::uint32_t i = _list.add_vertex(p, PLAIN_UV, rgba);
-        if (_rim && rail != nullptr) rail->push_back({p, outward, i, rgba});
-        return i;
+    std::uint32_t vertex(Vec2 p, std::uint32_t rgba, double side) {
+        if (_rail_across == 0.0) return _list.add_vertex(p, PLAIN_UV, rgba);
+        return _list.add_vertex(p, {side * _rail_across, 0.0}, rgba, EdgeShape{EdgeKind::STROKE, {}});
     }
 
-    // Arc points strictly between the start direction and start + sweep, fanned from hub.
-    // Returns the last point made (from when the arc needs none), to be joined to its end.
+    // Arc points strictly between the start direction and start + sweep, fanned from hub, on
+    // the given side. Returns the last point made (from when the arc needs none).
     std::uint32_t arc(std::uint32_t hub, Vec2 centre, std::uint32_t from, Vec2 from_dir, double sweep,
-                      std::uint32_t rgba, std::vector<RimVertex>* rail) {
+                      std::uint32_t rgba, double side) {
         const int steps = Stroker::arc_segments(_hw, std::abs(sweep));
         std::uint32_t prev = from;
         for (int k = 1; k < steps; ++k) {
-            const Vec2 d = from_dir.rotated(sweep * k / steps);
-            const std::uint32_t v = vertex(centre + d * _hw, d, rgba, rail);
+            const std::uint32_t v = vertex(centre + from_dir.rotated(sweep * k / steps) * _hw, rgba, side);
             _list.add_triangle(hub, prev, v);
             prev = v;
         }
@@ -61,31 +63,32 @@ public:
     }
 
     // The open end at p facing away along dir (the stroke runs along -dir from it for an end
-    // cap, so callers pass the segment direction reversed at the start).
-    Section cap(Vec2 p, Vec2 dir, LineCap cap, std::uint32_t rgba, bool at_start) {
+    // cap, so callers pass the segment direction reversed at the start). rim receives the end
+    // edge's two corners, for feathering, unless the cap is round.
+    Section cap(Vec2 p, Vec2 dir, LineCap cap, std::uint32_t rgba, bool at_start, std::vector<RimVertex>& rim) {
         // n points to the stroke's left rail: the normal of the path direction.
         const Vec2 path_dir = at_start ? -dir : dir;
         const Vec2 n{-path_dir.y, path_dir.x};
-        const Vec2 base = cap == LineCap::SQUARE ? p + dir * _hw : p;
-        const Vec2 corner = cap == LineCap::ROUND ? Vec2{} : dir;
+        // The end itself is not widened: it is sharp, or feathered by the rim.
+        const Vec2 base = cap == LineCap::SQUARE ? p + dir * _line_hw : p;
+        const Vec2 left = base + n * _hw;
+        const Vec2 right = base - n * _hw;
         Section s;
-        if (at_start) {
-            s.out_l = vertex(base + n * _hw, n + corner, rgba, &_s.left);
-            s.out_r = vertex(base - n * _hw, -n + corner, rgba, &_s.right);
-            if (cap == LineCap::ROUND) {
-                const std::uint32_t hub = vertex(p, {}, rgba, nullptr);
-                const std::uint32_t last = arc(hub, p, s.out_r, -n, -PI, rgba, &_s.begin_cap);
-                _list.add_triangle(hub, last, s.out_l);
-            }
-        } else {
-            s.in_l = vertex(base + n * _hw, n + corner, rgba, &_s.left);
-            s.in_r = vertex(base - n * _hw, -n + corner, rgba, &_s.right);
-            if (cap == LineCap::ROUND) {
-                const std::uint32_t hub = vertex(p, {}, rgba, nullptr);
-                const std::uint32_t last = arc(hub, p, s.in_l, n, -PI, rgba, &_s.end_cap);
-                _list.add_triangle(hub, last, s.in_r);
-            }
+        std::uint32_t& l = at_start ? s.out_l : s.in_l;
+        std::uint32_t& r = at_start ? s.out_r : s.in_r;
+        l = vertex(left, rgba, LEFT);
+        r = vertex(right, rgba, RIGHT);
+        if (cap != LineCap::ROUND) {
+            rim.push_back({left, dir, l, rgba});
+            rim.push_back({right, dir, r, rgba});
+            return s;
         }
+        // The fan runs from one rail round to the other; every point on it, the rail it starts
+        // from included, is on the left side, so the fade across stays radial.
+        const std::uint32_t hub = vertex(p, rgba, CENTRE);
+        const std::uint32_t first = at_start ? vertex(right, rgba, LEFT) : l;
+        const std::uint32_t last = arc(hub, p, first, at_start ? -n : n, -PI, rgba, LEFT);
+        _list.add_triangle(hub, last, at_start ? l : vertex(right, rgba, LEFT));
         return s;
     }
 
@@ -96,14 +99,14 @@ public:
         const double turn = da.cross(db);
         Section s;
         if (std::abs(turn) < HAIR && da.dot(db) > 0.0) {
-            s.in_l = s.out_l = vertex(p + na * _hw, na, rgba, &_s.left);
-            s.in_r = s.out_r = vertex(p - na * _hw, -na, rgba, &_s.right);
+            s.in_l = s.out_l = vertex(p + na * _hw, rgba, LEFT);
+            s.in_r = s.out_r = vertex(p - na * _hw, rgba, RIGHT);
             return s;
         }
         // Turning toward the left rail makes the left rail the inside of the corner.
         const double s_in = turn >= 0.0 ? 1.0 : -1.0;
-        std::vector<RimVertex>* inner_rail = s_in > 0.0 ? &_s.left : &_s.right;
-        std::vector<RimVertex>* outer_rail = s_in > 0.0 ? &_s.right : &_s.left;
+        const double inner_side = s_in > 0.0 ? LEFT : RIGHT;
+        const double outer_side = -inner_side;
         Vec2 m = (na + nb).normalized();
         const double cos_half = m.dot(na);
         const bool hairpin = m.length_squared() == 0.0 || cos_half < HAIR;
@@ -113,8 +116,7 @@ public:
         const double inner_len =
             hairpin ? 0.0 : std::min(miter_len, std::sqrt(_hw * _hw + std::min(len_a, len_b) * std::min(len_a, len_b)));
         const Vec2 inward = m * s_in;
-        const double rim_cos = std::max(cos_half, MIN_RIM_COS);
-        const std::uint32_t inner = vertex(p + inward * inner_len, inward / rim_cos, rgba, inner_rail);
+        const std::uint32_t inner = vertex(p + inward * inner_len, rgba, inner_side);
         auto assign = [&](std::uint32_t in_outer, std::uint32_t out_outer) {
             if (s_in > 0.0) {
                 s.in_l = s.out_l = inner;
@@ -127,19 +129,19 @@ public:
             }
         };
         if (style.joint == LineJoint::MITER && miter_len <= style.miter_limit * _hw) {
-            const std::uint32_t outer = vertex(p - inward * miter_len, -inward / rim_cos, rgba, outer_rail);
+            const std::uint32_t outer = vertex(p - inward * miter_len, rgba, outer_side);
             assign(outer, outer);
             return s;
         }
         const Vec2 oa_dir = na * -s_in;
         const Vec2 ob_dir = nb * -s_in;
-        const std::uint32_t oa = vertex(p + oa_dir * _hw, oa_dir, rgba, outer_rail);
+        const std::uint32_t oa = vertex(p + oa_dir * _hw, rgba, outer_side);
         std::uint32_t last = oa;
         if (style.joint == LineJoint::ROUND) {
             const double sweep = std::atan2(oa_dir.cross(ob_dir), oa_dir.dot(ob_dir));
-            last = arc(inner, p, oa, oa_dir, sweep, rgba, outer_rail);
+            last = arc(inner, p, oa, oa_dir, sweep, rgba, outer_side);
         }
-        const std::uint32_t ob = vertex(p + ob_dir * _hw, ob_dir, rgba, outer_rail);
+        const std::uint32_t ob = vertex(p + ob_dir * _hw, rgba, outer_side);
         _list.add_triangle(inner, last, ob);
         assign(oa, ob);
         return s;
@@ -147,9 +149,9 @@ public:
 
 private:
     DrawList& _list;
-    double _hw;
-    bool _rim;
-    Scratch& _s;
+    double _line_hw;
+    double _hw;           // of the strip as built
+    double _rail_across;  // the rails' distance from the centre line in the line's half widths
 };
 
 void clean_points(std::span<const Vec2> points, std::span<const Color> colors, bool closed, Scratch& s) {
@@ -178,20 +180,19 @@ int Stroker::arc_segments(double radius, double angle) {
 }
 
 void Stroker::stroke(DrawList& list, std::span<const Vec2> points, std::span<const Color> colors,
-                     const StrokeStyle& style, double feather) {
+                     const StrokeStyle& style, const StrokeEdges& edges) {
     if (colors.empty() || (colors.size() != 1 && colors.size() != points.size())) return;
     thread_local Scratch s;
+    thread_local std::vector<RimVertex> begin_rim;
+    thread_local std::vector<RimVertex> end_rim;
     clean_points(points, colors, style.closed, s);
     const std::size_t n = s.points.size();
     if (n < 2) return;
     const bool closed = style.closed && n >= 3;
     const double hw = (style.width > 0.0 ? style.width : 1.0) * 0.5;
-    const bool rim = feather > 0.0;
-    s.left.clear();
-    s.right.clear();
-    s.begin_cap.clear();
-    s.end_cap.clear();
-    Builder b(list, hw, rim, s);
+    begin_rim.clear();
+    end_rim.clear();
+    Builder b(list, hw, std::max(edges.margin, 0.0));
 
     const std::size_t segments = closed ? n : n - 1;
     auto seg_dir = [&](std::size_t k) { return (s.points[(k + 1) % n] - s.points[k]).normalized(); };
@@ -202,9 +203,9 @@ void Stroker::stroke(DrawList& list, std::span<const Vec2> points, std::span<con
     for (std::size_t i = 0; i < n; ++i) {
         Section cur;
         if (!closed && i == 0) {
-            cur = b.cap(s.points[0], -seg_dir(0), style.begin_cap, s.colors[0], true);
+            cur = b.cap(s.points[0], -seg_dir(0), style.begin_cap, s.colors[0], true, begin_rim);
         } else if (!closed && i == n - 1) {
-            cur = b.cap(s.points[i], seg_dir(i - 1), style.end_cap, s.colors[i], false);
+            cur = b.cap(s.points[i], seg_dir(i - 1), style.end_cap, s.colors[i], false, end_rim);
         } else {
             const std::size_t sa = (i + segments - 1) % segments;
             cur = b.joint(s.points[i], seg_dir(sa), seg_dir(i), seg_len(sa), seg_len(i), style, s.colors[i]);
@@ -216,19 +217,12 @@ void Stroker::stroke(DrawList& list, std::span<const Vec2> points, std::span<con
         }
         prev = cur;
     }
-    if (closed) b.quad(prev, first);
-    if (!rim) return;
-
     if (closed) {
-        add_edge_feather(list, s.left, feather, true);
-        add_edge_feather(list, s.right, feather, true);
+        b.quad(prev, first);
         return;
     }
-    s.loop.assign(s.left.begin(), s.left.end());
-    s.loop.insert(s.loop.end(), s.end_cap.begin(), s.end_cap.end());
-    s.loop.insert(s.loop.end(), s.right.rbegin(), s.right.rend());
-    s.loop.insert(s.loop.end(), s.begin_cap.begin(), s.begin_cap.end());
-    add_edge_feather(list, s.loop, feather, true);
+    add_edge_feather(list, begin_rim, edges.feather, false);
+    add_edge_feather(list, end_rim, edges.feather, false);
 }
 
 }  // namespace zk

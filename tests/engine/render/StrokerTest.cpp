@@ -34,11 +34,11 @@ double distance_to_polyline(Vec2 p, const std::vector<Vec2>& line) {
     return best;
 }
 
-DrawList stroke(const std::vector<Vec2>& points, const StrokeStyle& style, double feather = 0.0,
+DrawList stroke(const std::vector<Vec2>& points, const StrokeStyle& style, StrokeEdges edges = {},
                 std::vector<Color> colors = {Color{}}) {
     DrawList list;
     list.begin(DrawOp::POLYLINE);
-    Stroker::stroke(list, points, colors, style, feather);
+    Stroker::stroke(list, points, colors, style, edges);
     list.end();
     return list;
 }
@@ -101,7 +101,7 @@ TEST(Stroker, ColoursFollowThePointsAndWidthZeroIsAHairline) {
     const std::vector<Color> colors{{1, 0, 0, 1}, {0, 0, 1, 1}};
     StrokeStyle s;
     s.width = 0.0;
-    const DrawList list = stroke({{0, 0}, {10, 0}}, s, 0.0, colors);
+    const DrawList list = stroke({{0, 0}, {10, 0}}, s, {}, colors);
     ASSERT_EQ(list.vertices().size(), 4u);
     for (const CanvasVertex& v : list.vertices()) {
         EXPECT_EQ(v.rgba, pack_rgba8(v.x < 5.0F ? colors[0] : colors[1]));
@@ -110,22 +110,54 @@ TEST(Stroker, ColoursFollowThePointsAndWidthZeroIsAHairline) {
     EXPECT_NEAR(covered_area(list), 10.0, 1e-9);
 }
 
-TEST(Stroker, FeatherAddsATransparentRimOutsideTheFullWidth) {
+// The fragment stage fades where |u| passes 1: every vertex must say how far across the line
+// it truly is, in half widths, the margin's extra reach included.
+TEST(Stroker, MarginWidensTheStripAndEachVertexSaysHowFarAcrossItIs) {
+    const double margin = 1.0;
+    const DrawList list = stroke(ELBOW, style(LineJoint::ROUND, LineCap::ROUND), {margin, 0.0});
+    double widest = 0.0;
+    for (const CanvasVertex& v : list.vertices()) {
+        ASSERT_EQ(v.edge.kind, EdgeKind::STROKE);
+        const double d = distance_to_polyline(v.position(), ELBOW);
+        EXPECT_NEAR(std::abs(static_cast<double>(v.u)) * 5.0, d, 1e-4) << "at " << v.x << "," << v.y;
+        widest = std::max(widest, d);
+    }
+    EXPECT_NEAR(widest, 5.0 + margin, 1e-4);
+}
+
+struct EndCase {
+    std::string name;
+    StrokeStyle style;
+    int faded;  // rim vertices: two across each feathered end
+};
+
+class StrokerEnds : public ::testing::TestWithParam<EndCase> {};
+
+// Sides fade in the fragment stage; only sharp open ends need a rim, and only when feathering.
+TEST_P(StrokerEnds, FeatherRimsOnlySharpOpenEnds) {
+    const EndCase& c = GetParam();
     const double feather = 1.0;
-    const DrawList plain = stroke(ELBOW, style(LineJoint::ROUND, LineCap::BUTT));
-    const DrawList rimmed = stroke(ELBOW, style(LineJoint::ROUND, LineCap::BUTT), feather);
+    const DrawList plain = stroke(ELBOW, c.style, {1.0, 0.0});
+    const DrawList rimmed = stroke(ELBOW, c.style, {1.0, feather});
     int faded = 0;
     for (const CanvasVertex& v : rimmed.vertices()) {
         if (v.color().a > 0.0) continue;
         ++faded;
-        // Out from the centre line by the half width plus the rim (a little more at square corners).
-        const double d = distance_to_polyline(v.position(), ELBOW);
-        EXPECT_GE(d + 1e-6, 5.0) << "rim vertex inside the stroke at " << v.x << "," << v.y;
-        EXPECT_LE(d, 5.0 + feather * 1.5 + 1e-6);
+        // Past an end by the rim's width, across the widened strip.
+        const double to_end = std::min(v.position().distance_to(ELBOW.front()), v.position().distance_to(ELBOW.back()));
+        EXPECT_GE(to_end + 1e-6, feather);
+        EXPECT_LE(to_end, std::hypot(6.0, feather + 5.0) + 1e-6);
     }
-    EXPECT_GT(faded, 6);
+    EXPECT_EQ(faded, c.faded);
     EXPECT_EQ(rimmed.vertices().size() - plain.vertices().size(), static_cast<std::size_t>(faded));
 }
+
+INSTANTIATE_TEST_SUITE_P(Caps, StrokerEnds,
+                         ::testing::Values(EndCase{"Butt", style(LineJoint::MITER, LineCap::BUTT), 4},
+                                           EndCase{"Square", style(LineJoint::MITER, LineCap::SQUARE), 4},
+                                           EndCase{"Round", style(LineJoint::MITER, LineCap::ROUND), 0},
+                                           EndCase{"Closed", style(LineJoint::MITER, LineCap::BUTT, true), 0}),
+                         [](const auto& param_info) { return param_info.param.name; });
 
 }  // namespace
 }  // namespace zk
