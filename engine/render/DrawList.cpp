@@ -10,7 +10,9 @@ namespace zk {
 
 namespace {
 
-std::uint32_t channel8(double v) { return static_cast<std::uint32_t>(std::lround(clampd(v, 0.0, 1.0) * 255.0)); }
+// Rounds half up, as lround does for these non-negative values, without its cost: strokes pack
+// a colour per point.
+std::uint32_t channel8(double v) { return static_cast<std::uint32_t>(clampd(v, 0.0, 1.0) * 255.0 + 0.5); }
 
 }  // namespace
 

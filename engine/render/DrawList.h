@@ -32,9 +32,12 @@ Color unpack_rgba8(std::uint32_t rgba);
 // line, and each pixel measures its distance to the true outline from what the vertices carry.
 enum class EdgeKind : std::uint8_t {
     NONE,    // the triangles as they are: texture times colour (rims fade through the alpha)
-    ROUND,   // u, v: the position in outer radii, the arc's middle along +u; shape[0] the inner
-             // radius in outer radii (0 or less: a disc), shape[1] half the sweep (PI: whole)
-    STROKE,  // u: across the line in half widths, +1 and -1 on its true edges
+    ROUND,   // u, v: the position in outer radii, the arc's middle along +u; shape: the inner
+             // radius in outer radii (0 or less: a disc), cos and sin of half the sweep, and 1
+             // when the ends cut it (0: whole)
+    STROKE,  // u: across the line in half widths, +1 and -1 on its true edges; v: along it in
+             // half widths from its true begin; shape: its length in half widths, then 1 for a
+             // sharp (butt or square) begin and end, which fade as well
     BOX,     // u, v: 0 to 1 across the box; shape: the texture rect's u0, v0, u1, v1
 };
 

@@ -27,6 +27,9 @@ constexpr double MAX_WASTE = 0.5;
 constexpr std::size_t MIN_COMPACT_INDICES = 1 << 16;
 constexpr std::uint64_t SWEEP_EVERY_FRAMES = 120;
 constexpr GLint MSAA_SAMPLES = 4;
+// A rasterizer on the CPU starts on what it was given only at a flush: handing the frame over
+// in slices of this many triangles lets it shade one while the next is still being set up.
+constexpr std::size_t FLUSH_TRIANGLES = 8192;
 // Texture coordinates this far past 0..1 still count as inside (float noise of whole-texture quads).
 constexpr float UV_SLACK = 1e-4F;
 
@@ -531,7 +534,12 @@ GLuint GlBackend::_own_texture(GpuTexture& entry, const Texture& t) {
 GLuint GlBackend::_texture_of(const Texture* texture, const ItemState& state, bool& serves_plain) {
     serves_plain = true;
     if (texture == nullptr) return 0;
-    GpuTexture& entry = *_textures[texture->id()];
+    // Neighbouring pieces mostly share their texture.
+    if (texture != _last_texture) {
+        _last_texture = texture;
+        _last_entry = _textures[texture->id()].get();
+    }
+    GpuTexture& entry = *_last_entry;
     if (entry.region.placed() && state.in_atlas) return _atlas_page(entry.region.page);
     serves_plain = texture->serves_plain_color();
     return _own_texture(entry, *texture);
@@ -570,6 +578,7 @@ bool GlBackend::_joins(const Run& run, const Batch& batch, GLuint texture, bool 
 }
 
 void GlBackend::_build_runs(const RenderFrame& frame) {
+    _last_texture = nullptr;
     _runs.clear();
     _run_pieces.clear();
     for (const Batch& batch : frame.batches) {
@@ -642,14 +651,22 @@ void GlBackend::_draw_run(const Run& run, const RenderFrame& frame, RenderStats&
         glDisable(GL_SCISSOR_TEST);
     }
 
-    // Pieces whose index ranges follow each other in the buffer go out as one call.
+    // Pieces whose index ranges follow each other in the buffer go out as one call, cut where
+    // a slice of the frame is due for flushing.
     std::size_t run_start = 0;
     std::size_t run_end = 0;
     auto flush = [&] {
-        if (run_end > run_start) {
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run_end - run_start), GL_UNSIGNED_INT,
+        while (run_end > run_start) {
+            const std::size_t count = std::min(run_end - run_start, (FLUSH_TRIANGLES - _unflushed) * 3);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
                            byte_offset(run_start * sizeof(std::uint32_t)));
             ++stats.draw_calls;
+            run_start += count;
+            _unflushed += count / 3;
+            if (_unflushed >= FLUSH_TRIANGLES) {
+                glFlush();
+                _unflushed = 0;
+            }
         }
     };
     for (std::uint32_t k = run.first; k < run.first + run.count; ++k) {
@@ -770,6 +787,7 @@ void GlBackend::render(const RenderFrame& frame, RenderStats& stats) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(_vao);
+    _unflushed = 0;
     _build_runs(frame);
     for (const Run& run : _runs) _draw_run(run, frame, stats);
     glBindVertexArray(0);

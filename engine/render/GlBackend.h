@@ -109,6 +109,9 @@ private:
     std::vector<Run> _runs;
     std::vector<RunPiece> _run_pieces;
     std::vector<ItemState*> _frame_states;  // of RenderFrame::items, this frame
+    std::size_t _unflushed = 0;             // triangles drawn since the last flush
+    const Texture* _last_texture = nullptr;  // the last _texture_of looked up, this frame
+    GpuTexture* _last_entry = nullptr;
 
     std::unordered_map<std::uint64_t, std::unique_ptr<ItemState>> _items;
     std::unordered_map<std::uint64_t, std::unique_ptr<GpuTexture>> _textures;

@@ -49,7 +49,6 @@ in vec4 v_color;
 flat in int v_kind;
 flat in vec4 v_edge;
 const vec2 ZK_PLAIN_UV = vec2()" + std::to_string(PLAIN_UV.x) + ", " + std::to_string(PLAIN_UV.y) + R"();
-const float ZK_HALF_PI = 1.5707963;
 float zk_cover(float outside, float per_px) { return clamp(0.5 - outside / max(per_px, 1e-6), 0.0, 1.0); }
 float zk_coverage() {
     vec2 dx = dFdx(v_uv);
@@ -64,15 +63,21 @@ float zk_coverage() {
             outside = max(outside, v_edge.x - r);
             width_px = (1.0 - v_edge.x) / max(per_px, 1e-6);
         }
-        if (v_edge.y < 3.1415) {
-            float past = abs(atan(v_uv.y, v_uv.x)) - v_edge.y;
-            outside = max(outside, r * sin(clamp(past, -ZK_HALF_PI, ZK_HALF_PI)));
+        if (v_edge.w > 0.5) {
+            // r sin and r cos of how far the angle is past the arc's end: beyond a right angle
+            // the end line no longer is the nearest edge.
+            vec2 q = vec2(v_uv.x, abs(v_uv.y));
+            float past = q.y * v_edge.y - q.x * v_edge.z;
+            float ahead = q.x * v_edge.y + q.y * v_edge.z;
+            outside = max(outside, ahead >= 0.0 ? past : sign(past) * r);
         }
         return min(zk_cover(outside, per_px), width_px);
     }
     if (v_kind == )" + std::to_string(static_cast<int>(EdgeKind::STROKE)) + R"() {
         float per_px = length(vec2(dx.x, dy.x));
-        return min(zk_cover(abs(v_uv.x) - 1.0, per_px), 2.0 / max(per_px, 1e-6));
+        float past_end = max(v_edge.y > 0.5 ? -v_uv.y : -1e9, v_edge.z > 0.5 ? v_uv.y - v_edge.x : -1e9);
+        return min(zk_cover(abs(v_uv.x) - 1.0, per_px), 2.0 / max(per_px, 1e-6)) *
+               zk_cover(past_end, length(vec2(dx.y, dy.y)));
     }
     if (v_kind == )" + std::to_string(static_cast<int>(EdgeKind::BOX)) + R"() {
         vec2 per_px = vec2(length(vec2(dx.x, dy.x)), length(vec2(dx.y, dy.y)));
@@ -103,6 +108,31 @@ GLuint compile(GLenum type, const std::string& source, std::string& log) {
     glDeleteShader(shader);
     return 0;
 }
+
+GLuint link(const std::string& vertex, const std::string& fragment, std::string& log) {
+    const GLuint vs = compile(GL_VERTEX_SHADER, vertex, log);
+    const GLuint fs = vs != 0 ? compile(GL_FRAGMENT_SHADER, fragment, log) : 0;
+    GLuint program = 0;
+    if (vs != 0 && fs != 0) {
+        program = glCreateProgram();
+        glAttachShader(program, vs);
+        glAttachShader(program, fs);
+        glLinkProgram(program);
+        GLint ok = GL_FALSE;
+        glGetProgramiv(program, GL_LINK_STATUS, &ok);
+        if (ok != GL_TRUE) {
+            char buffer[1024] = {};
+            glGetProgramInfoLog(program, sizeof buffer, nullptr, buffer);
+            log = buffer;
+            glDeleteProgram(program);
+            program = 0;
+        }
+    }
+    if (vs != 0) glDeleteShader(vs);
+    if (fs != 0) glDeleteShader(fs);
+    return program;
+}
+
 
 }  // namespace
 
@@ -144,27 +174,7 @@ void main() {
 }
 
 unsigned link_canvas_program(const std::string& fragment, std::string& log) {
-    const GLuint vs = compile(GL_VERTEX_SHADER, vertex_source(), log);
-    const GLuint fs = vs != 0 ? compile(GL_FRAGMENT_SHADER, fragment, log) : 0;
-    GLuint program = 0;
-    if (vs != 0 && fs != 0) {
-        program = glCreateProgram();
-        glAttachShader(program, vs);
-        glAttachShader(program, fs);
-        glLinkProgram(program);
-        GLint ok = GL_FALSE;
-        glGetProgramiv(program, GL_LINK_STATUS, &ok);
-        if (ok != GL_TRUE) {
-            char buffer[1024] = {};
-            glGetProgramInfoLog(program, sizeof buffer, nullptr, buffer);
-            log = buffer;
-            glDeleteProgram(program);
-            program = 0;
-        }
-    }
-    if (vs != 0) glDeleteShader(vs);
-    if (fs != 0) glDeleteShader(fs);
-    return program;
+    return link(vertex_source(), fragment, log);
 }
 
 }  // namespace zk

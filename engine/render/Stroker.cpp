@@ -1,7 +1,6 @@
 #include "engine/render/Stroker.h"
 
 #include "engine/math/MathUtil.h"
-#include "engine/render/EdgeFeather.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,14 +32,22 @@ struct Scratch {
 
 class Builder {
 public:
-    // half_width is the line's; the strip is built margin wider on each side.
-    Builder(DrawList& list, double half_width, double margin)
-        : _list(list), _line_hw(half_width), _hw(half_width + margin),
-          _rail_across(margin > 0.0 ? _hw / half_width : 0.0) {}
+    // half_width is the line's; the strip is built margin wider on each side and past sharp
+    // ends. length: between the true ends, in half widths.
+    Builder(DrawList& list, double half_width, double margin, double length, const StrokeStyle& style, bool closed)
+        : _list(list), _line_hw(half_width), _margin(margin), _hw(half_width + margin),
+          _rail_across(margin > 0.0 ? _hw / half_width : 0.0), _length(length) {
+        const bool sharp_begin = !closed && style.begin_cap != LineCap::ROUND;
+        const bool sharp_end = !closed && style.end_cap != LineCap::ROUND;
+        _edge = {EdgeKind::STROKE, {static_cast<float>(length), sharp_begin ? 1.0F : 0.0F, sharp_end ? 1.0F : 0.0F, 0.0F}};
+    }
+
+    // Where along the line, in half widths from the true begin end, the next vertices are.
+    void set_along(double along) { _along = along; }
 
     std::uint32_t vertex(Vec2 p, std::uint32_t rgba, double side) {
         if (_rail_across == 0.0) return _list.add_vertex(p, PLAIN_UV, rgba);
-        return _list.add_vertex(p, {side * _rail_across, 0.0}, rgba, EdgeShape{EdgeKind::STROKE, {}});
+        return _list.add_vertex(p, {side * _rail_across, _along}, rgba, _edge);
     }
 
     // Arc points strictly between the start direction and start + sweep, fanned from hub, on
@@ -63,32 +70,30 @@ public:
     }
 
     // The open end at p facing away along dir (the stroke runs along -dir from it for an end
-    // cap, so callers pass the segment direction reversed at the start). rim receives the end
-    // edge's two corners, for feathering, unless the cap is round.
-    Section cap(Vec2 p, Vec2 dir, LineCap cap, std::uint32_t rgba, bool at_start, std::vector<RimVertex>& rim) {
+    // cap, so callers pass the segment direction reversed at the start).
+    Section cap(Vec2 p, Vec2 dir, LineCap cap, std::uint32_t rgba, bool at_start) {
         // n points to the stroke's left rail: the normal of the path direction.
         const Vec2 path_dir = at_start ? -dir : dir;
         const Vec2 n{-path_dir.y, path_dir.x};
-        // The end itself is not widened: it is sharp, or feathered by the rim.
-        const Vec2 base = cap == LineCap::SQUARE ? p + dir * _line_hw : p;
-        const Vec2 left = base + n * _hw;
-        const Vec2 right = base - n * _hw;
         Section s;
         std::uint32_t& l = at_start ? s.out_l : s.in_l;
         std::uint32_t& r = at_start ? s.out_r : s.in_r;
-        l = vertex(left, rgba, LEFT);
-        r = vertex(right, rgba, RIGHT);
         if (cap != LineCap::ROUND) {
-            rim.push_back({left, dir, l, rgba});
-            rim.push_back({right, dir, r, rgba});
+            // A sharp end reaches the margin past the true one, which fades across it.
+            const Vec2 base = p + dir * ((cap == LineCap::SQUARE ? _line_hw : 0.0) + _margin);
+            set_along(at_start ? -_margin / _line_hw : _length + _margin / _line_hw);
+            l = vertex(base + n * _hw, rgba, LEFT);
+            r = vertex(base - n * _hw, rgba, RIGHT);
             return s;
         }
+        l = vertex(p + n * _hw, rgba, LEFT);
+        r = vertex(p - n * _hw, rgba, RIGHT);
         // The fan runs from one rail round to the other; every point on it, the rail it starts
         // from included, is on the left side, so the fade across stays radial.
         const std::uint32_t hub = vertex(p, rgba, CENTRE);
-        const std::uint32_t first = at_start ? vertex(right, rgba, LEFT) : l;
+        const std::uint32_t first = at_start ? vertex(p - n * _hw, rgba, LEFT) : l;
         const std::uint32_t last = arc(hub, p, first, at_start ? -n : n, -PI, rgba, LEFT);
-        _list.add_triangle(hub, last, at_start ? l : vertex(right, rgba, LEFT));
+        _list.add_triangle(hub, last, at_start ? l : vertex(p - n * _hw, rgba, LEFT));
         return s;
     }
 
@@ -150,8 +155,12 @@ public:
 private:
     DrawList& _list;
     double _line_hw;
+    double _margin;
     double _hw;           // of the strip as built
     double _rail_across;  // the rails' distance from the centre line in the line's half widths
+    double _length;
+    double _along = 0.0;
+    EdgeShape _edge;
 };
 
 void clean_points(std::span<const Vec2> points, std::span<const Color> colors, bool closed, Scratch& s) {
@@ -180,32 +189,36 @@ int Stroker::arc_segments(double radius, double angle) {
 }
 
 void Stroker::stroke(DrawList& list, std::span<const Vec2> points, std::span<const Color> colors,
-                     const StrokeStyle& style, const StrokeEdges& edges) {
+                     const StrokeStyle& style, double margin) {
     if (colors.empty() || (colors.size() != 1 && colors.size() != points.size())) return;
     thread_local Scratch s;
-    thread_local std::vector<RimVertex> begin_rim;
-    thread_local std::vector<RimVertex> end_rim;
     clean_points(points, colors, style.closed, s);
     const std::size_t n = s.points.size();
     if (n < 2) return;
     const bool closed = style.closed && n >= 3;
     const double hw = (style.width > 0.0 ? style.width : 1.0) * 0.5;
-    begin_rim.clear();
-    end_rim.clear();
-    Builder b(list, hw, std::max(edges.margin, 0.0));
-
     const std::size_t segments = closed ? n : n - 1;
     auto seg_dir = [&](std::size_t k) { return (s.points[(k + 1) % n] - s.points[k]).normalized(); };
     auto seg_len = [&](std::size_t k) { return s.points[(k + 1) % n].distance_to(s.points[k]); };
 
+    // Along the line, the true begin end is 0: square caps reach a half width past their point.
+    const double begin_reach = !closed && style.begin_cap == LineCap::SQUARE ? hw : 0.0;
+    const double end_reach = !closed && style.end_cap == LineCap::SQUARE ? hw : 0.0;
+    double length = begin_reach + end_reach;
+    for (std::size_t k = 0; k + 1 < n; ++k) length += seg_len(k);
+    Builder b(list, hw, std::max(margin, 0.0), length / hw, style, closed);
+
     Section first;
     Section prev;
+    double along = begin_reach;
     for (std::size_t i = 0; i < n; ++i) {
+        if (i > 0) along += seg_len(i - 1);
+        b.set_along(along / hw);
         Section cur;
         if (!closed && i == 0) {
-            cur = b.cap(s.points[0], -seg_dir(0), style.begin_cap, s.colors[0], true, begin_rim);
+            cur = b.cap(s.points[0], -seg_dir(0), style.begin_cap, s.colors[0], true);
         } else if (!closed && i == n - 1) {
-            cur = b.cap(s.points[i], seg_dir(i - 1), style.end_cap, s.colors[i], false, end_rim);
+            cur = b.cap(s.points[i], seg_dir(i - 1), style.end_cap, s.colors[i], false);
         } else {
             const std::size_t sa = (i + segments - 1) % segments;
             cur = b.joint(s.points[i], seg_dir(sa), seg_dir(i), seg_len(sa), seg_len(i), style, s.colors[i]);
@@ -217,12 +230,7 @@ void Stroker::stroke(DrawList& list, std::span<const Vec2> points, std::span<con
         }
         prev = cur;
     }
-    if (closed) {
-        b.quad(prev, first);
-        return;
-    }
-    add_edge_feather(list, begin_rim, edges.feather, false);
-    add_edge_feather(list, end_rim, edges.feather, false);
+    if (closed) b.quad(prev, first);
 }
 
 }  // namespace zk

@@ -41,10 +41,13 @@ constexpr double EDGE_MARGIN_PX = 1.0;
 // inner radius (inner 0 or less: a disc), the arc's middle direction and half sweep (PI: whole).
 void round_quad(DrawList& list, Vec2 centre, double outer, double inner, double mid, double half_sweep,
                 std::uint32_t rgba, double margin) {
-    const Vec2 ex = Vec2::from_angle(mid);
+    const Vec2 ex = mid == 0.0 ? Vec2{1, 0} : Vec2::from_angle(mid);
     const Vec2 ey{-ex.y, ex.x};
     const double reach = outer + margin;
-    const EdgeShape edge{EdgeKind::ROUND, {static_cast<float>(inner / outer), static_cast<float>(half_sweep), 0.0F, 0.0F}};
+    const bool cut = half_sweep < PI;
+    const Vec2 end = cut ? Vec2::from_angle(half_sweep) : Vec2{-1, 0};
+    const EdgeShape edge{EdgeKind::ROUND, {static_cast<float>(inner / outer), static_cast<float>(end.x),
+                                           static_cast<float>(end.y), cut ? 1.0F : 0.0F}};
     for (const Vec2 corner : {Vec2{-1, -1}, Vec2{1, -1}, Vec2{1, 1}, Vec2{-1, 1}}) {
         list.add_vertex(centre + (ex * corner.x + ey * corner.y) * reach, corner * (reach / outer), rgba, edge);
     }
@@ -240,7 +243,7 @@ void CanvasItem::_stroke(DrawOp op, std::span<const Vec2> points, std::span<cons
     cmd.color = colors[0];
     cmd.width = style.width;
     cmd.antialiased = style.antialiased;
-    Stroker::stroke(_list, points, colors, style, StrokeEdges{EDGE_MARGIN_PX * _pixel(), _feather(style.antialiased)});
+    Stroker::stroke(_list, points, colors, style, EDGE_MARGIN_PX * _pixel());
     _list.end();
 }
 

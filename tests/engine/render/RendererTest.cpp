@@ -267,12 +267,13 @@ TEST_F(RendererTest, DrawTransformRotatesScalesAndMirrors) {
     EXPECT_LT(rect.at({1, 0}).distance_to({-15, 0}), 1e-5);
     EXPECT_LT(rect.at({1, 1}).distance_to({-15, 4}), 1e-5);
     // The quarter turn happens before the mirror: +x becomes +y, the line keeps x near 5,
-    // within its half width plus a pixel of margin, both stretched twice by the mirror.
+    // within its half width plus a pixel of margin, both stretched twice by the mirror, and
+    // starts a margin above y = 0.
     const double margin = 1.0 / std::sqrt(2.0);
     for (std::uint32_t v = 0; v < list.commands()[1].vertex_count; ++v) {
         const Vec2 p = list.vertices()[list.commands()[1].first_vertex + v].position();
         EXPECT_NEAR(p.x, 5.0, 2.0 * (1.0 + margin) + 1e-6);
-        EXPECT_GE(p.y, -1e-6);
+        EXPECT_GE(p.y, -margin - 1e-6);
     }
     EXPECT_LE(list.bounds().position.x, -15.0);
 }
@@ -350,7 +351,8 @@ TEST_P(RendererRound, IsOneQuadThatMapsItsTrueOutline) {
     ASSERT_EQ(first.edge.kind, EdgeKind::ROUND);
     EXPECT_NEAR(first.edge.shape[0], c.op == DrawOp::CIRCLE ? 0.0 : c.inner / c.outer, 1e-6);
     const double half = std::min(std::abs(c.end - c.start) * 0.5, PI);
-    EXPECT_NEAR(first.edge.shape[1], half, 1e-6);
+    EXPECT_NEAR(std::atan2(first.edge.shape[2], first.edge.shape[1]), half, 1e-6);
+    EXPECT_EQ(first.edge.shape[3], half < PI ? 1.0F : 0.0F);
 
     const QuadFrame quad(list.vertices().data());
     const double reach = std::abs(first.u);

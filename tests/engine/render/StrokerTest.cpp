@@ -34,11 +34,11 @@ double distance_to_polyline(Vec2 p, const std::vector<Vec2>& line) {
     return best;
 }
 
-DrawList stroke(const std::vector<Vec2>& points, const StrokeStyle& style, StrokeEdges edges = {},
+DrawList stroke(const std::vector<Vec2>& points, const StrokeStyle& style, double margin = 0.0,
                 std::vector<Color> colors = {Color{}}) {
     DrawList list;
     list.begin(DrawOp::POLYLINE);
-    Stroker::stroke(list, points, colors, style, edges);
+    Stroker::stroke(list, points, colors, style, margin);
     list.end();
     return list;
 }
@@ -101,7 +101,7 @@ TEST(Stroker, ColoursFollowThePointsAndWidthZeroIsAHairline) {
     const std::vector<Color> colors{{1, 0, 0, 1}, {0, 0, 1, 1}};
     StrokeStyle s;
     s.width = 0.0;
-    const DrawList list = stroke({{0, 0}, {10, 0}}, s, {}, colors);
+    const DrawList list = stroke({{0, 0}, {10, 0}}, s, 0.0, colors);
     ASSERT_EQ(list.vertices().size(), 4u);
     for (const CanvasVertex& v : list.vertices()) {
         EXPECT_EQ(v.rgba, pack_rgba8(v.x < 5.0F ? colors[0] : colors[1]));
@@ -114,7 +114,7 @@ TEST(Stroker, ColoursFollowThePointsAndWidthZeroIsAHairline) {
 // it truly is, in half widths, the margin's extra reach included.
 TEST(Stroker, MarginWidensTheStripAndEachVertexSaysHowFarAcrossItIs) {
     const double margin = 1.0;
-    const DrawList list = stroke(ELBOW, style(LineJoint::ROUND, LineCap::ROUND), {margin, 0.0});
+    const DrawList list = stroke(ELBOW, style(LineJoint::ROUND, LineCap::ROUND), margin);
     double widest = 0.0;
     for (const CanvasVertex& v : list.vertices()) {
         ASSERT_EQ(v.edge.kind, EdgeKind::STROKE);
@@ -128,36 +128,56 @@ TEST(Stroker, MarginWidensTheStripAndEachVertexSaysHowFarAcrossItIs) {
 struct EndCase {
     std::string name;
     StrokeStyle style;
-    int faded;  // rim vertices: two across each feathered end
+    bool sharp;     // butt or square: the fragment stage fades across the end too
+    double reach;   // how far the true end lies past the end point
 };
 
 class StrokerEnds : public ::testing::TestWithParam<EndCase> {};
 
-// Sides fade in the fragment stage; only sharp open ends need a rim, and only when feathering.
-TEST_P(StrokerEnds, FeatherRimsOnlySharpOpenEnds) {
+// v runs along the line in half widths from the true begin; sharp ends reach the margin past
+// the true end, with v past 0 and past the length there, so the fade sits on the true end.
+TEST_P(StrokerEnds, SharpEndsReachPastTheTrueEndAndSayWhereAlongTheyAre) {
     const EndCase& c = GetParam();
-    const double feather = 1.0;
-    const DrawList plain = stroke(ELBOW, c.style, {1.0, 0.0});
-    const DrawList rimmed = stroke(ELBOW, c.style, {1.0, feather});
-    int faded = 0;
-    for (const CanvasVertex& v : rimmed.vertices()) {
-        if (v.color().a > 0.0) continue;
-        ++faded;
-        // Past an end by the rim's width, across the widened strip.
-        const double to_end = std::min(v.position().distance_to(ELBOW.front()), v.position().distance_to(ELBOW.back()));
-        EXPECT_GE(to_end + 1e-6, feather);
-        EXPECT_LE(to_end, std::hypot(6.0, feather + 5.0) + 1e-6);
+    const double margin = 1.0;
+    const double hw = 5.0;
+    const DrawList list = stroke(ELBOW, c.style, margin);
+    const EdgeShape& edge = list.vertices()[0].edge;
+    ASSERT_EQ(edge.kind, EdgeKind::STROKE);
+    EXPECT_EQ(edge.shape[1], c.sharp ? 1.0F : 0.0F);
+    EXPECT_EQ(edge.shape[2], c.sharp ? 1.0F : 0.0F);
+    const double length = 200.0 + 2.0 * c.reach;
+    EXPECT_NEAR(static_cast<double>(edge.shape[0]) * hw, length, 1e-4);
+    int beyond = 0;
+    for (const CanvasVertex& v : list.vertices()) {
+        const double along = static_cast<double>(v.v) * hw;
+        if (v.x > 99.0F && v.y > -6.0F && v.y < 6.0F) {
+            EXPECT_NEAR(along, 100.0 + c.reach, 1e-4) << "at the elbow";
+        }
+        if (!c.sharp) continue;
+        if (along < 0.0) {
+            ++beyond;
+            EXPECT_NEAR(along, -margin, 1e-4);
+            EXPECT_NEAR(v.x, -(c.reach + margin), 1e-4);
+        } else if (along > length) {
+            ++beyond;
+            EXPECT_NEAR(along, length + margin, 1e-4);
+            EXPECT_NEAR(v.y, 100.0 + c.reach + margin, 1e-4);
+        }
     }
-    EXPECT_EQ(faded, c.faded);
-    EXPECT_EQ(rimmed.vertices().size() - plain.vertices().size(), static_cast<std::size_t>(faded));
+    EXPECT_EQ(beyond, c.sharp ? 4 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Caps, StrokerEnds,
-                         ::testing::Values(EndCase{"Butt", style(LineJoint::MITER, LineCap::BUTT), 4},
-                                           EndCase{"Square", style(LineJoint::MITER, LineCap::SQUARE), 4},
-                                           EndCase{"Round", style(LineJoint::MITER, LineCap::ROUND), 0},
-                                           EndCase{"Closed", style(LineJoint::MITER, LineCap::BUTT, true), 0}),
+                         ::testing::Values(EndCase{"Butt", style(LineJoint::MITER, LineCap::BUTT), true, 0.0},
+                                           EndCase{"Square", style(LineJoint::MITER, LineCap::SQUARE), true, 5.0},
+                                           EndCase{"Round", style(LineJoint::MITER, LineCap::ROUND), false, 0.0}),
                          [](const auto& param_info) { return param_info.param.name; });
+
+TEST(Stroker, ClosedStrokesHaveNoEnds) {
+    const DrawList list = stroke({{0, 0}, {100, 0}, {100, 100}, {0, 100}}, style(LineJoint::MITER, LineCap::BUTT, true), 1.0);
+    EXPECT_EQ(list.vertices()[0].edge.shape[1], 0.0F);
+    EXPECT_EQ(list.vertices()[0].edge.shape[2], 0.0F);
+}
 
 }  // namespace
 }  // namespace zk
