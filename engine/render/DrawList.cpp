@@ -67,9 +67,7 @@ std::uint32_t DrawList::add_twin(std::uint32_t of, Vec2 position, std::uint32_t 
 
 void DrawList::add_triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
     const std::uint32_t base = _commands.back().first_vertex;
-    _indices.push_back(base + a);
-    _indices.push_back(base + b);
-    _indices.push_back(base + c);
+    _indices.insert(_indices.end(), {base + a, base + b, base + c});
 }
 
 std::uint32_t DrawList::open_vertex_count() const {

@@ -28,6 +28,8 @@ constexpr double CENTRE = 0.0;
 struct Scratch {
     std::vector<Vec2> points;
     std::vector<std::uint32_t> colors;
+    std::vector<Vec2> dirs;        // of segment k, from point k to the next
+    std::vector<double> lengths;
 };
 
 class Builder {
@@ -55,9 +57,13 @@ public:
     std::uint32_t arc(std::uint32_t hub, Vec2 centre, std::uint32_t from, Vec2 from_dir, double sweep,
                       std::uint32_t rgba, double side) {
         const int steps = Stroker::arc_segments(_hw, std::abs(sweep));
+        // Turned a step at a time: one sine and cosine for the whole arc.
+        const Vec2 turn = Vec2::from_angle(sweep / steps);
+        Vec2 dir = from_dir;
         std::uint32_t prev = from;
         for (int k = 1; k < steps; ++k) {
-            const std::uint32_t v = vertex(centre + from_dir.rotated(sweep * k / steps) * _hw, rgba, side);
+            dir = {dir.x * turn.x - dir.y * turn.y, dir.x * turn.y + dir.y * turn.x};
+            const std::uint32_t v = vertex(centre + dir * _hw, rgba, side);
             _list.add_triangle(hub, prev, v);
             prev = v;
         }
@@ -198,8 +204,15 @@ void Stroker::stroke(DrawList& list, std::span<const Vec2> points, std::span<con
     const bool closed = style.closed && n >= 3;
     const double hw = (style.width > 0.0 ? style.width : 1.0) * 0.5;
     const std::size_t segments = closed ? n : n - 1;
-    auto seg_dir = [&](std::size_t k) { return (s.points[(k + 1) % n] - s.points[k]).normalized(); };
-    auto seg_len = [&](std::size_t k) { return s.points[(k + 1) % n].distance_to(s.points[k]); };
+    s.dirs.resize(n);
+    s.lengths.resize(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        const Vec2 d = s.points[(k + 1) % n] - s.points[k];
+        s.lengths[k] = d.length();
+        s.dirs[k] = s.lengths[k] > 0.0 ? d / s.lengths[k] : Vec2{};
+    }
+    auto seg_dir = [&](std::size_t k) { return s.dirs[k]; };
+    auto seg_len = [&](std::size_t k) { return s.lengths[k]; };
 
     // Along the line, the true begin end is 0: square caps reach a half width past their point.
     const double begin_reach = !closed && style.begin_cap == LineCap::SQUARE ? hw : 0.0;
