@@ -48,10 +48,11 @@ DrawCommand& DrawList::begin(DrawOp op, std::shared_ptr<const Texture> texture) 
     return cmd;
 }
 
-std::uint32_t DrawList::add_vertex(Vec2 position, Vec2 uv, std::uint32_t rgba, const EdgeShape& edge) {
+std::uint32_t DrawList::add_vertex(Vec2 position, Vec2 uv, std::uint32_t rgba, const EdgeShape& edge, Vec2 grow) {
     const Vec2 p = _transform.xform(position);
+    const Vec2 g = _transform.basis_xform(grow);
     _vertices.push_back({static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(uv.x),
-                         static_cast<float>(uv.y), rgba, edge});
+                         static_cast<float>(uv.y), rgba, edge, static_cast<float>(g.x), static_cast<float>(g.y)});
     return open_vertex_count() - 1;
 }
 

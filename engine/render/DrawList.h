@@ -54,8 +54,13 @@ struct CanvasVertex {
     float v = 0.0F;
     std::uint32_t rgba = 0xFFFFFFFFU;
     EdgeShape edge;
+    // Where the drawn copy of the vertex sits, from the outline point x, y: shapes that smooth
+    // their own edges reach a little past the outline, so the fade fits. u, v belong there.
+    float grow_x = 0.0F;
+    float grow_y = 0.0F;
 
     Vec2 position() const { return {x, y}; }
+    Vec2 grow() const { return {grow_x, grow_y}; }
     Color color() const { return unpack_rgba8(rgba); }
 };
 
@@ -90,7 +95,7 @@ public:
     // Opens a command; the vertices and triangles added until end() belong to it.
     DrawCommand& begin(DrawOp op, std::shared_ptr<const Texture> texture = nullptr);
     // Returns the vertex's index relative to the open command, which add_triangle takes.
-    std::uint32_t add_vertex(Vec2 position, Vec2 uv, std::uint32_t rgba, const EdgeShape& edge = {});
+    std::uint32_t add_vertex(Vec2 position, Vec2 uv, std::uint32_t rgba, const EdgeShape& edge = {}, Vec2 grow = {});
     // A copy of the open command's vertex `of` at another position and colour: the fading twin
     // of an outline vertex.
     std::uint32_t add_twin(std::uint32_t of, Vec2 position, std::uint32_t rgba);
@@ -105,7 +110,8 @@ public:
     const std::vector<std::uint32_t>& indices() const { return _indices; }
     const std::vector<DrawCommand>& commands() const { return _commands; }
 
-    // Axis-aligned bounds of every vertex in item space; empty when nothing was drawn.
+    // Axis-aligned bounds of every vertex in item space (the outlines, without what the shapes
+    // that smooth their own edges reach past them); empty when nothing was drawn.
     Rect2 bounds() const { return _bounds; }
     // Bumped by every clear, so a backend knows its upload is stale.
     std::uint64_t version() const { return _version; }

@@ -312,8 +312,8 @@ void GlBackend::_place(ItemState& state, const FrameItem& item, bool relocate) {
     }
     auto* out = reinterpret_cast<GpuVertex*>(_vertices.data()) + state.v_offset;
     for (const CanvasVertex& v : list.vertices()) {
-        *out++ = {v.x, v.y, v.u, v.v, v.rgba, state.slot | (static_cast<std::uint32_t>(v.edge.kind) << SLOT_BITS),
-                  v.edge.shape};
+        *out++ = {v.x + v.grow_x, v.y + v.grow_y, v.u, v.v, v.rgba,
+                  state.slot | (static_cast<std::uint32_t>(v.edge.kind) << SLOT_BITS), v.edge.shape};
     }
     state.textured = std::any_of(list.commands().begin(), list.commands().end(),
                                  [](const DrawCommand& cmd) { return cmd.texture != nullptr; });

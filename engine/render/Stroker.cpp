@@ -34,11 +34,11 @@ struct Scratch {
 
 class Builder {
 public:
-    // half_width is the line's; the strip is built margin wider on each side and past sharp
-    // ends. length: between the true ends, in half widths.
+    // half_width is the line's; the drawn strip reaches margin further on each side and past
+    // sharp ends. length: between the true ends, in half widths.
     Builder(DrawList& list, double half_width, double margin, double length, const StrokeStyle& style, bool closed)
-        : _list(list), _line_hw(half_width), _margin(margin), _hw(half_width + margin),
-          _rail_across(margin > 0.0 ? _hw / half_width : 0.0), _length(length) {
+        : _list(list), _hw(half_width), _margin(margin),
+          _rail_across(margin > 0.0 ? (half_width + margin) / half_width : 0.0), _length(length) {
         const bool sharp_begin = !closed && style.begin_cap != LineCap::ROUND;
         const bool sharp_end = !closed && style.end_cap != LineCap::ROUND;
         _edge = {EdgeKind::STROKE, {static_cast<float>(length), sharp_begin ? 1.0F : 0.0F, sharp_end ? 1.0F : 0.0F, 0.0F}};
@@ -47,23 +47,29 @@ public:
     // Where along the line, in half widths from the true begin end, the next vertices are.
     void set_along(double along) { _along = along; }
 
-    std::uint32_t vertex(Vec2 p, std::uint32_t rgba, double side) {
+    // A vertex on the outline at p, drawn grow further out.
+    std::uint32_t vertex(Vec2 p, Vec2 grow, std::uint32_t rgba, double side) {
         if (_rail_across == 0.0) return _list.add_vertex(p, PLAIN_UV, rgba);
-        return _list.add_vertex(p, {side * _rail_across, _along}, rgba, _edge);
+        return _list.add_vertex(p, {side * _rail_across, _along}, rgba, _edge, grow);
+    }
+
+    // On the rail a half width from centre along the unit direction dir.
+    std::uint32_t rail(Vec2 centre, Vec2 dir, std::uint32_t rgba, double side) {
+        return vertex(centre + dir * _hw, dir * _margin, rgba, side);
     }
 
     // Arc points strictly between the start direction and start + sweep, fanned from hub, on
     // the given side. Returns the last point made (from when the arc needs none).
     std::uint32_t arc(std::uint32_t hub, Vec2 centre, std::uint32_t from, Vec2 from_dir, double sweep,
                       std::uint32_t rgba, double side) {
-        const int steps = Stroker::arc_segments(_hw, std::abs(sweep));
+        const int steps = Stroker::arc_segments(_hw + _margin, std::abs(sweep));
         // Turned a step at a time: one sine and cosine for the whole arc.
         const Vec2 turn = Vec2::from_angle(sweep / steps);
         Vec2 dir = from_dir;
         std::uint32_t prev = from;
         for (int k = 1; k < steps; ++k) {
             dir = {dir.x * turn.x - dir.y * turn.y, dir.x * turn.y + dir.y * turn.x};
-            const std::uint32_t v = vertex(centre + dir * _hw, rgba, side);
+            const std::uint32_t v = rail(centre, dir, rgba, side);
             _list.add_triangle(hub, prev, v);
             prev = v;
         }
@@ -85,21 +91,21 @@ public:
         std::uint32_t& l = at_start ? s.out_l : s.in_l;
         std::uint32_t& r = at_start ? s.out_r : s.in_r;
         if (cap != LineCap::ROUND) {
-            // A sharp end reaches the margin past the true one, which fades across it.
-            const Vec2 base = p + dir * ((cap == LineCap::SQUARE ? _line_hw : 0.0) + _margin);
-            set_along(at_start ? -_margin / _line_hw : _length + _margin / _line_hw);
-            l = vertex(base + n * _hw, rgba, LEFT);
-            r = vertex(base - n * _hw, rgba, RIGHT);
+            // A sharp end is drawn the margin past the true one, which fades across it.
+            const Vec2 base = cap == LineCap::SQUARE ? p + dir * _hw : p;
+            set_along(at_start ? -_margin / _hw : _length + _margin / _hw);
+            l = vertex(base + n * _hw, (dir + n) * _margin, rgba, LEFT);
+            r = vertex(base - n * _hw, (dir - n) * _margin, rgba, RIGHT);
             return s;
         }
-        l = vertex(p + n * _hw, rgba, LEFT);
-        r = vertex(p - n * _hw, rgba, RIGHT);
+        l = rail(p, n, rgba, LEFT);
+        r = rail(p, -n, rgba, RIGHT);
         // The fan runs from one rail round to the other; every point on it, the rail it starts
         // from included, is on the left side, so the fade across stays radial.
-        const std::uint32_t hub = vertex(p, rgba, CENTRE);
-        const std::uint32_t first = at_start ? vertex(p - n * _hw, rgba, LEFT) : l;
+        const std::uint32_t hub = vertex(p, {}, rgba, CENTRE);
+        const std::uint32_t first = at_start ? rail(p, -n, rgba, LEFT) : l;
         const std::uint32_t last = arc(hub, p, first, at_start ? -n : n, -PI, rgba, LEFT);
-        _list.add_triangle(hub, last, at_start ? l : vertex(p - n * _hw, rgba, LEFT));
+        _list.add_triangle(hub, last, at_start ? l : rail(p, -n, rgba, LEFT));
         return s;
     }
 
@@ -110,8 +116,8 @@ public:
         const double turn = da.cross(db);
         Section s;
         if (std::abs(turn) < HAIR && da.dot(db) > 0.0) {
-            s.in_l = s.out_l = vertex(p + na * _hw, rgba, LEFT);
-            s.in_r = s.out_r = vertex(p - na * _hw, rgba, RIGHT);
+            s.in_l = s.out_l = rail(p, na, rgba, LEFT);
+            s.in_r = s.out_r = rail(p, -na, rgba, RIGHT);
             return s;
         }
         // Turning toward the left rail makes the left rail the inside of the corner.
@@ -122,12 +128,15 @@ public:
         const double cos_half = m.dot(na);
         const bool hairpin = m.length_squared() == 0.0 || cos_half < HAIR;
         if (hairpin) m = na;
-        const double miter_len = hairpin ? std::numeric_limits<double>::infinity() : _hw / cos_half;
         // The inner corner may not run past the shorter neighbouring segment.
-        const double inner_len =
-            hairpin ? 0.0 : std::min(miter_len, std::sqrt(_hw * _hw + std::min(len_a, len_b) * std::min(len_a, len_b)));
+        const double shorter = std::min(len_a, len_b);
+        auto inner_len = [&](double hw) {
+            return hairpin ? 0.0 : std::min(hw / cos_half, std::sqrt(hw * hw + shorter * shorter));
+        };
         const Vec2 inward = m * s_in;
-        const std::uint32_t inner = vertex(p + inward * inner_len, rgba, inner_side);
+        const double inner_at = inner_len(_hw);
+        const std::uint32_t inner =
+            vertex(p + inward * inner_at, inward * (inner_len(_hw + _margin) - inner_at), rgba, inner_side);
         auto assign = [&](std::uint32_t in_outer, std::uint32_t out_outer) {
             if (s_in > 0.0) {
                 s.in_l = s.out_l = inner;
@@ -139,20 +148,20 @@ public:
                 s.out_l = out_outer;
             }
         };
-        if (style.joint == LineJoint::MITER && miter_len <= style.miter_limit * _hw) {
-            const std::uint32_t outer = vertex(p - inward * miter_len, rgba, outer_side);
+        if (style.joint == LineJoint::MITER && !hairpin && 1.0 / cos_half <= style.miter_limit) {
+            const std::uint32_t outer = vertex(p - inward * (_hw / cos_half), -inward * (_margin / cos_half), rgba, outer_side);
             assign(outer, outer);
             return s;
         }
         const Vec2 oa_dir = na * -s_in;
         const Vec2 ob_dir = nb * -s_in;
-        const std::uint32_t oa = vertex(p + oa_dir * _hw, rgba, outer_side);
+        const std::uint32_t oa = rail(p, oa_dir, rgba, outer_side);
         std::uint32_t last = oa;
         if (style.joint == LineJoint::ROUND) {
             const double sweep = std::atan2(oa_dir.cross(ob_dir), oa_dir.dot(ob_dir));
             last = arc(inner, p, oa, oa_dir, sweep, rgba, outer_side);
         }
-        const std::uint32_t ob = vertex(p + ob_dir * _hw, rgba, outer_side);
+        const std::uint32_t ob = rail(p, ob_dir, rgba, outer_side);
         _list.add_triangle(inner, last, ob);
         assign(oa, ob);
         return s;
@@ -160,10 +169,9 @@ public:
 
 private:
     DrawList& _list;
-    double _line_hw;
-    double _margin;
-    double _hw;           // of the strip as built
-    double _rail_across;  // the rails' distance from the centre line in the line's half widths
+    double _hw;      // the line's
+    double _margin;  // how much further the drawn strip reaches
+    double _rail_across;  // where the drawn rails are, in half widths from the centre line
     double _length;
     double _along = 0.0;
     EdgeShape _edge;

@@ -37,26 +37,33 @@ std::vector<Vec2>& arc_points(Vec2 centre, double radius, double start, double e
 // reaches one pixel past it, enough for the fade even when the camera zooms out to half size.
 constexpr double EDGE_MARGIN_PX = 1.0;
 
-// A circle, ring or arc as one quad that the fragment stage cuts to the outline: outer and
-// inner radius (inner 0 or less: a disc), the arc's middle direction and half sweep (PI: whole).
+// A circle, ring or arc as one quad round the part of the circle it covers, which the fragment
+// stage cuts to the outline: outer and inner radius (inner 0 or less: a disc), the arc's middle
+// direction and half sweep (PI: whole). The drawn quad reaches margin further.
 void round_quad(DrawList& list, Vec2 centre, double outer, double inner, double mid, double half_sweep,
                 std::uint32_t rgba, double margin) {
     const Vec2 ex = mid == 0.0 ? Vec2{1, 0} : Vec2::from_angle(mid);
     const Vec2 ey{-ex.y, ex.x};
-    const double reach = outer + margin;
     const bool cut = half_sweep < PI;
     const Vec2 end = cut ? Vec2::from_angle(half_sweep) : Vec2{-1, 0};
+    // The covered part in outer radii along ex (from u_lo to 1) and ey (within +-v_hi).
+    const bool past_right_angle = half_sweep >= PI / 2.0;
+    const double u_lo = !cut ? -1.0 : (past_right_angle ? end.x : std::max(inner / outer, 0.0) * end.x);
+    const double v_hi = past_right_angle ? 1.0 : end.y;
+    const double g = margin / outer;
     const EdgeShape edge{EdgeKind::ROUND, {static_cast<float>(inner / outer), static_cast<float>(end.x),
                                            static_cast<float>(end.y), cut ? 1.0F : 0.0F}};
-    for (const Vec2 corner : {Vec2{-1, -1}, Vec2{1, -1}, Vec2{1, 1}, Vec2{-1, 1}}) {
-        list.add_vertex(centre + (ex * corner.x + ey * corner.y) * reach, corner * (reach / outer), rgba, edge);
+    for (const Vec2 side : {Vec2{-1, -1}, Vec2{1, -1}, Vec2{1, 1}, Vec2{-1, 1}}) {
+        const Vec2 corner{side.x < 0.0 ? u_lo : 1.0, side.y * v_hi};
+        list.add_vertex(centre + (ex * corner.x + ey * corner.y) * outer, corner + side * g, rgba, edge,
+                        (ex * side.x + ey * side.y) * margin);
     }
     list.add_triangle(0, 1, 2);
     list.add_triangle(0, 2, 3);
 }
 
-// A rectangle, plain or showing the uv rect of a texture, as one quad grown by margin whose
-// vertices say where across the rectangle they are.
+// A rectangle, plain or showing the uv rect of a texture, as one quad whose vertices say where
+// across the rectangle they are; the drawn quad reaches margin further.
 void box_quad(DrawList& list, const Rect2& rect, const Rect2& uv, std::uint32_t rgba, double margin) {
     const Vec2 p = rect.position;
     const Vec2 size = rect.size;
@@ -67,8 +74,10 @@ void box_quad(DrawList& list, const Rect2& rect, const Rect2& uv, std::uint32_t 
                           static_cast<float>(uv.end().x), static_cast<float>(uv.end().y)}};
     for (const Vec2 corner : {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}}) {
         const Vec2 across{corner.x == 0.0 ? -grow.x : 1.0 + grow.x, corner.y == 0.0 ? -grow.y : 1.0 + grow.y};
-        const Vec2 at = p + Vec2{size.x * across.x, size.y * across.y};
-        list.add_vertex(at, flat ? uv.position + Vec2{uv.size.x * corner.x, uv.size.y * corner.y} : across, rgba, edge);
+        const Vec2 at = p + Vec2{size.x * corner.x, size.y * corner.y};
+        const Vec2 out{size.x * (across.x - corner.x), size.y * (across.y - corner.y)};
+        list.add_vertex(at, flat ? uv.position + Vec2{uv.size.x * corner.x, uv.size.y * corner.y} : across, rgba, edge,
+                        out);
     }
     list.add_triangle(0, 1, 2);
     list.add_triangle(0, 2, 3);

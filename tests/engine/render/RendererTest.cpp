@@ -227,12 +227,12 @@ TEST_F(RendererTest, DrawingOutsideTheHookIsIgnored) {
     EXPECT_EQ(item->draw_list().commands().size(), 1u);
 }
 
-// The affine map from a quad's (u, v) to its positions, from three of its corners.
+// The affine map from a quad's (u, v) to where it is drawn, from three of its corners.
 struct QuadFrame {
     Vec2 origin, du, dv;  // position at (0, 0) and per unit of u and v
 
     explicit QuadFrame(const CanvasVertex* q) {
-        const Vec2 a = q[0].position(), b = q[1].position(), d = q[3].position();
+        const Vec2 a = q[0].position() + q[0].grow(), b = q[1].position() + q[1].grow(), d = q[3].position() + q[3].grow();
         const Vec2 ua{q[0].u, q[0].v}, ub{q[1].u, q[1].v}, ud{q[3].u, q[3].v};
         // The quad's corners run (0,0), (1,0), (1,1), (0,1) or a rotation of it in (u, v).
         const double det = (ub - ua).cross(ud - ua);
@@ -355,7 +355,12 @@ TEST_P(RendererRound, IsOneQuadThatMapsItsTrueOutline) {
     EXPECT_EQ(first.edge.shape[3], half < PI ? 1.0F : 0.0F);
 
     const QuadFrame quad(list.vertices().data());
-    const double reach = std::abs(first.u);
+    Vec2 lo{first.u, first.v};
+    Vec2 hi = lo;
+    for (const CanvasVertex& v : list.vertices()) {
+        lo = {std::min<double>(lo.x, v.u), std::min<double>(lo.y, v.v)};
+        hi = {std::max<double>(hi.x, v.u), std::max<double>(hi.y, v.v)};
+    }
     auto local = [&](double angle, double radius) {
         return quad.uv_of(xf.xform(centre + Vec2::from_angle(angle) * radius));
     };
@@ -367,7 +372,11 @@ TEST_P(RendererRound, IsOneQuadThatMapsItsTrueOutline) {
             const Vec2 uv = local(angle, radius);
             EXPECT_NEAR(uv.length(), radius / c.outer, 1e-5) << "at " << angle;
             EXPECT_LE(std::abs(std::atan2(uv.y, uv.x)), half + 1e-5) << "at " << angle;
-            EXPECT_LT(std::max(std::abs(uv.x), std::abs(uv.y)), reach) << "outside the quad";
+            EXPECT_TRUE(uv.x > lo.x && uv.y > lo.y && uv.x < hi.x && uv.y < hi.y) << "outside the quad at " << angle;
+            // Recorded bounds hold the outline itself, not what the drawn quad reaches past it.
+            const Vec2 p = xf.xform(centre + Vec2::from_angle(angle) * radius);
+            const Rect2 b = list.bounds().grown(1e-6);
+            EXPECT_TRUE(p.x >= b.position.x && p.y >= b.position.y && p.x <= b.end().x && p.y <= b.end().y);
         }
     }
     if (half < PI) {

@@ -110,19 +110,25 @@ TEST(Stroker, ColoursFollowThePointsAndWidthZeroIsAHairline) {
     EXPECT_NEAR(covered_area(list), 10.0, 1e-9);
 }
 
-// The fragment stage fades where |u| passes 1: every vertex must say how far across the line
-// it truly is, in half widths, the margin's extra reach included.
-TEST(Stroker, MarginWidensTheStripAndEachVertexSaysHowFarAcrossItIs) {
+// The fragment stage fades where |u| passes 1: every vertex is recorded on the outline, drawn
+// the margin further out, and says how far across the line it is drawn, in half widths.
+TEST(Stroker, MarginWidensTheDrawnStripAndEachVertexSaysHowFarAcrossItIs) {
     const double margin = 1.0;
     const DrawList list = stroke(ELBOW, style(LineJoint::ROUND, LineCap::ROUND), margin);
     double widest = 0.0;
+    double widest_drawn = 0.0;
     for (const CanvasVertex& v : list.vertices()) {
         ASSERT_EQ(v.edge.kind, EdgeKind::STROKE);
-        const double d = distance_to_polyline(v.position(), ELBOW);
+        const double d = distance_to_polyline(v.position() + v.grow(), ELBOW);
         EXPECT_NEAR(std::abs(static_cast<double>(v.u)) * 5.0, d, 1e-4) << "at " << v.x << "," << v.y;
-        widest = std::max(widest, d);
+        widest = std::max(widest, distance_to_polyline(v.position(), ELBOW));
+        widest_drawn = std::max(widest_drawn, d);
     }
-    EXPECT_NEAR(widest, 5.0 + margin, 1e-4);
+    EXPECT_NEAR(widest, 5.0, 1e-4);
+    EXPECT_NEAR(widest_drawn, 5.0 + margin, 1e-4);
+    // Arcs for the wider drawn strip take finer chords; the area differs by no more than those cut.
+    EXPECT_NEAR(covered_area(list), 1975.0 + 5.0 * QUARTER_DISC, 5.0 * QUARTER_ARC_CUT)
+        << "the outline recorded is the stroke's own";
 }
 
 struct EndCase {
@@ -154,14 +160,17 @@ TEST_P(StrokerEnds, SharpEndsReachPastTheTrueEndAndSayWhereAlongTheyAre) {
             EXPECT_NEAR(along, 100.0 + c.reach, 1e-4) << "at the elbow";
         }
         if (!c.sharp) continue;
+        const Vec2 drawn = v.position() + v.grow();
         if (along < 0.0) {
             ++beyond;
             EXPECT_NEAR(along, -margin, 1e-4);
-            EXPECT_NEAR(v.x, -(c.reach + margin), 1e-4);
+            EXPECT_NEAR(drawn.x, -(c.reach + margin), 1e-4);
+            EXPECT_NEAR(v.x, -c.reach, 1e-4) << "recorded on the true end";
         } else if (along > length) {
             ++beyond;
             EXPECT_NEAR(along, length + margin, 1e-4);
-            EXPECT_NEAR(v.y, 100.0 + c.reach + margin, 1e-4);
+            EXPECT_NEAR(drawn.y, 100.0 + c.reach + margin, 1e-4);
+            EXPECT_NEAR(v.y, 100.0 + c.reach, 1e-4) << "recorded on the true end";
         }
     }
     EXPECT_EQ(beyond, c.sharp ? 4 : 0);
