@@ -10,7 +10,9 @@ namespace zk {
 
 namespace {
 
-std::uint32_t channel8(double v) { return static_cast<std::uint32_t>(std::lround(clampd(v, 0.0, 1.0) * 255.0)); }
+// Rounds half up, as lround does for these non-negative values, without its cost: strokes pack
+// a colour per point.
+std::uint32_t channel8(double v) { return static_cast<std::uint32_t>(clampd(v, 0.0, 1.0) * 255.0 + 0.5); }
 
 }  // namespace
 
@@ -46,18 +48,27 @@ DrawCommand& DrawList::begin(DrawOp op, std::shared_ptr<const Texture> texture) 
     return cmd;
 }
 
-std::uint32_t DrawList::add_vertex(Vec2 position, Vec2 uv, std::uint32_t rgba) {
+std::uint32_t DrawList::add_vertex(Vec2 position, Vec2 uv, std::uint32_t rgba, const EdgeShape& edge, Vec2 grow) {
     const Vec2 p = _transform.xform(position);
+    const Vec2 g = _transform.basis_xform(grow);
     _vertices.push_back({static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(uv.x),
-                         static_cast<float>(uv.y), rgba});
+                         static_cast<float>(uv.y), rgba, edge, static_cast<float>(g.x), static_cast<float>(g.y)});
+    return open_vertex_count() - 1;
+}
+
+std::uint32_t DrawList::add_twin(std::uint32_t of, Vec2 position, std::uint32_t rgba) {
+    CanvasVertex twin = _vertices[_commands.back().first_vertex + of];
+    const Vec2 p = _transform.xform(position);
+    twin.x = static_cast<float>(p.x);
+    twin.y = static_cast<float>(p.y);
+    twin.rgba = rgba;
+    _vertices.push_back(twin);
     return open_vertex_count() - 1;
 }
 
 void DrawList::add_triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
     const std::uint32_t base = _commands.back().first_vertex;
-    _indices.push_back(base + a);
-    _indices.push_back(base + b);
-    _indices.push_back(base + c);
+    _indices.insert(_indices.end(), {base + a, base + b, base + c});
 }
 
 std::uint32_t DrawList::open_vertex_count() const {

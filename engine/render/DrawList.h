@@ -7,6 +7,7 @@
 #include "engine/math/Transform2D.h"
 #include "engine/math/Vec2.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,14 +27,40 @@ constexpr Vec2 PLAIN_UV{0.5 * ATLAS_WHITE_SIZE / ATLAS_PAGE_SIZE, 0.5 * ATLAS_WH
 std::uint32_t pack_rgba8(const Color& c);
 Color unpack_rgba8(std::uint32_t rgba);
 
+// How the fragment stage smooths a vertex's triangles without extra ones: round shapes and
+// boxes come as quads a little larger than the shape, strokes as strips a little wider than the
+// line, and each pixel measures its distance to the true outline from what the vertices carry.
+enum class EdgeKind : std::uint8_t {
+    NONE,    // the triangles as they are: texture times colour (rims fade through the alpha)
+    ROUND,   // u, v: the position in outer radii, the arc's middle along +u; shape: the inner
+             // radius in outer radii (0 or less: a disc), cos and sin of half the sweep, and 1
+             // when the ends cut it (0: whole)
+    STROKE,  // u: across the line in half widths, +1 and -1 on its true edges; v: along it in
+             // half widths from its true begin; shape: its length in half widths, then 1 for a
+             // sharp (butt or square) begin and end, which fade as well
+    BOX,     // u, v: 0 to 1 across the box; shape: the texture rect's u0, v0, u1, v1
+};
+
+// What a vertex tells the fragment stage about the outline it belongs to.
+struct EdgeShape {
+    EdgeKind kind = EdgeKind::NONE;
+    std::array<float, 4> shape{};
+};
+
 struct CanvasVertex {
     float x = 0.0F;
     float y = 0.0F;
     float u = 0.0F;
     float v = 0.0F;
     std::uint32_t rgba = 0xFFFFFFFFU;
+    EdgeShape edge;
+    // Where the drawn copy of the vertex sits, from the outline point x, y: shapes that smooth
+    // their own edges reach a little past the outline, so the fade fits. u, v belong there.
+    float grow_x = 0.0F;
+    float grow_y = 0.0F;
 
     Vec2 position() const { return {x, y}; }
+    Vec2 grow() const { return {grow_x, grow_y}; }
     Color color() const { return unpack_rgba8(rgba); }
 };
 
@@ -68,7 +95,10 @@ public:
     // Opens a command; the vertices and triangles added until end() belong to it.
     DrawCommand& begin(DrawOp op, std::shared_ptr<const Texture> texture = nullptr);
     // Returns the vertex's index relative to the open command, which add_triangle takes.
-    std::uint32_t add_vertex(Vec2 position, Vec2 uv, std::uint32_t rgba);
+    std::uint32_t add_vertex(Vec2 position, Vec2 uv, std::uint32_t rgba, const EdgeShape& edge = {}, Vec2 grow = {});
+    // A copy of the open command's vertex `of` at another position and colour: the fading twin
+    // of an outline vertex.
+    std::uint32_t add_twin(std::uint32_t of, Vec2 position, std::uint32_t rgba);
     void add_triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c);
     // Closes the open command, dropping it when it produced no triangle.
     void end();
@@ -80,7 +110,8 @@ public:
     const std::vector<std::uint32_t>& indices() const { return _indices; }
     const std::vector<DrawCommand>& commands() const { return _commands; }
 
-    // Axis-aligned bounds of every vertex in item space; empty when nothing was drawn.
+    // Axis-aligned bounds of every vertex in item space (the outlines, without what the shapes
+    // that smooth their own edges reach past them); empty when nothing was drawn.
     Rect2 bounds() const { return _bounds; }
     // Bumped by every clear, so a backend knows its upload is stale.
     std::uint64_t version() const { return _version; }

@@ -15,7 +15,7 @@ void add_edge_feather(DrawList& list, std::span<const RimVertex> rim, double wid
     if (rim.size() < 2 || width <= 0.0) return;
     const std::uint32_t first_twin = list.open_vertex_count();
     for (const RimVertex& v : rim) {
-        list.add_vertex(v.position + v.outward * width, PLAIN_UV, v.rgba & 0x00FFFFFFU);
+        list.add_twin(v.index, v.position + v.outward * width, v.rgba & 0x00FFFFFFU);
     }
     const std::size_t n = rim.size();
     const std::size_t edges = closed ? n : n - 1;

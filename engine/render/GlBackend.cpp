@@ -1,5 +1,6 @@
 #include "engine/render/GlBackend.h"
 
+#include "engine/render/GlShaders.h"
 #include "engine/render/ShaderMaterial.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/CanvasItem.h"
@@ -15,15 +16,6 @@ namespace zk {
 
 namespace {
 
-struct GpuVertex {
-    float x, y, u, v;
-    std::uint32_t rgba;
-    std::uint32_t slot;  // the item's texels in the item-data texture
-};
-static_assert(sizeof(GpuVertex) == 24);
-
-constexpr int ITEMS_PER_ROW = 256;
-constexpr int TEXELS_PER_ITEM = 3;  // basis, origin, modulate
 constexpr int ITEM_ROW_TEXELS = ITEMS_PER_ROW * TEXELS_PER_ITEM;
 constexpr int FLOATS_PER_ITEM = TEXELS_PER_ITEM * 4;
 constexpr GLint ITEM_UNIT = 1;
@@ -35,111 +27,75 @@ constexpr double MAX_WASTE = 0.5;
 constexpr std::size_t MIN_COMPACT_INDICES = 1 << 16;
 constexpr std::uint64_t SWEEP_EVERY_FRAMES = 120;
 constexpr GLint MSAA_SAMPLES = 4;
-
-const char* VERTEX_SHADER = R"(#version 300 es
-layout(location = 0) in vec2 a_pos;
-layout(location = 1) in vec2 a_uv;
-layout(location = 2) in vec4 a_color;
-layout(location = 3) in uint a_slot;
-uniform highp sampler2D u_items;
-uniform vec2 u_viewport;
-out vec2 v_uv;
-out vec4 v_color;
-void main() {
-    int slot = int(a_slot);
-    ivec2 at = ivec2((slot % 256) * 3, slot / 256);
-    vec4 basis = texelFetch(u_items, at, 0);
-    vec4 origin = texelFetch(u_items, at + ivec2(1, 0), 0);
-    vec4 modulate = texelFetch(u_items, at + ivec2(2, 0), 0);
-    vec2 p = basis.xy * a_pos.x + basis.zw * a_pos.y + origin.xy;
-    gl_Position = vec4(p.x / u_viewport.x * 2.0 - 1.0, 1.0 - p.y / u_viewport.y * 2.0, 0.0, 1.0);
-    v_uv = a_uv;
-    v_color = a_color * modulate;
-}
-)";
-
-const char* DEFAULT_FRAGMENT = R"(#version 300 es
-precision mediump float;
-in vec2 v_uv;
-in vec4 v_color;
-uniform sampler2D u_texture;
-out vec4 out_color;
-void main() { out_color = texture(u_texture, v_uv) * v_color; }
-)";
-
-// What a material's source may read, as its header documents.
-const char* MATERIAL_PRELUDE = R"(#version 300 es
-precision highp float;
-in vec2 v_uv;
-in vec4 v_color;
-uniform sampler2D u_texture;
-uniform vec2 viewport_px;
-uniform vec2 zk_px_scale;
-uniform float zk_drawable_height;
-out vec4 out_color;
-#define frag_uv v_uv
-#define frag_color v_color
-#define tex u_texture
-#define frag_px (vec2(gl_FragCoord.x, zk_drawable_height - gl_FragCoord.y) * zk_px_scale)
-#line 1
-)";
-
-GLuint compile(GLenum type, const std::string& source, std::string& log) {
-    const GLuint shader = glCreateShader(type);
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok == GL_TRUE) return shader;
-    char buffer[1024] = {};
-    glGetShaderInfoLog(shader, sizeof buffer, nullptr, buffer);
-    log = buffer;
-    glDeleteShader(shader);
-    return 0;
-}
-
-GLuint link(const std::string& fragment, std::string& log) {
-    const GLuint vs = compile(GL_VERTEX_SHADER, VERTEX_SHADER, log);
-    const GLuint fs = vs != 0 ? compile(GL_FRAGMENT_SHADER, fragment, log) : 0;
-    GLuint program = 0;
-    if (vs != 0 && fs != 0) {
-        program = glCreateProgram();
-        glAttachShader(program, vs);
-        glAttachShader(program, fs);
-        glLinkProgram(program);
-        GLint ok = GL_FALSE;
-        glGetProgramiv(program, GL_LINK_STATUS, &ok);
-        if (ok != GL_TRUE) {
-            char buffer[1024] = {};
-            glGetProgramInfoLog(program, sizeof buffer, nullptr, buffer);
-            log = buffer;
-            glDeleteProgram(program);
-            program = 0;
-        }
-    }
-    if (vs != 0) glDeleteShader(vs);
-    if (fs != 0) glDeleteShader(fs);
-    return program;
-}
+// A rasterizer on the CPU starts on what it was given only at a flush: handing the frame over
+// in slices of this many triangles lets it shade one while the next is still being set up.
+constexpr std::size_t FLUSH_TRIANGLES = 8192;
+// Texture coordinates this far past 0..1 still count as inside (float noise of whole-texture quads).
+constexpr float UV_SLACK = 1e-4F;
 
 const void* byte_offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
+// A rasterizer running on the CPU spends about three times the work on a multisampled frame
+// (clearing, shading and resolving four samples a pixel). The shapes smooth their own edges,
+// so there the backend draws single-sampled.
+bool software_rasterizer() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (name == nullptr) return false;
+    for (const char* known : {"llvmpipe", "softpipe", "SwiftShader"}) {
+        if (std::strstr(name, known) != nullptr) return true;
+    }
+    return false;
+}
+
+bool uv_inside(float u, float v) {
+    return u >= -UV_SLACK && u <= 1.0F + UV_SLACK && v >= -UV_SLACK && v <= 1.0F + UV_SLACK;
+}
+
+// Sampling parameters of a texture of its own.
+void set_sampling(const TextureOptions& o) {
+    const bool linear = o.filter == TextureFilter::LINEAR;
+    GLint min = linear ? GL_LINEAR : GL_NEAREST;
+    if (o.mipmaps) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        min = linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST;
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+    const GLint wrap = o.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+}
+
 }  // namespace
+
+struct GlBackend::GpuVertex {
+    float x, y, u, v;
+    std::uint32_t rgba;
+    std::uint32_t slot;  // the item's texels in the item-data texture, its EdgeKind on top
+    std::array<float, 4> edge;
+};
 
 struct GlBackend::ItemState {
     std::weak_ptr<const void> lifetime;
     std::uint32_t slot = 0;
     std::uint64_t version = 0;  // of the list in the buffers; 0 when not placed
     bool placed = false;
+    // Its textured vertices point into atlas pages (placed in that epoch), else at own copies.
+    bool in_atlas = false;
+    std::uint64_t atlas_epoch = 0;
+    bool had_material = false;
+    bool textured = false;  // some command draws a texture
     std::size_t v_offset = 0, v_capacity = 0;
     std::size_t i_offset = 0, i_capacity = 0;
 };
 
 struct GlBackend::GpuTexture {
-    GLuint id = 0;
-    std::uint64_t version = 0;
     std::weak_ptr<const Texture> source;
+    std::uint64_t version = 0;  // of the texture as last synced
+    TextureAtlas::Region region;
+    // A copy of its own, for textures the atlas does not hold and for items that cannot use it.
+    GLuint id = 0;
+    std::uint64_t own_version = 0;
 };
 
 struct GlBackend::Program {
@@ -158,9 +114,20 @@ struct GlBackend::Program {
     }
 };
 
+// Consecutive pieces that share program, clip and texture: one program and texture setup, and
+// one draw call for every stretch of them that lies back to back in the index buffer.
+struct GlBackend::Run {
+    const Batch* batch = nullptr;  // the first; material and clip are the same in all
+    GLuint texture = 0;            // 0 while only plain colour joined
+    bool serves_plain = true;      // the texture has the white block
+    bool has_plain = false;
+    std::uint32_t first = 0;       // into _run_pieces
+    std::uint32_t count = 0;
+};
+
 GlBackend::GlBackend() {
     std::string log;
-    _program = link(DEFAULT_FRAGMENT, log);
+    _program = link_canvas_program(default_fragment_source(), log);
     if (_program == 0) {
         std::fprintf(stderr, "GlBackend: the built-in shaders do not compile: %s\n", log.c_str());
         return;
@@ -170,10 +137,10 @@ GlBackend::GlBackend() {
     _u_texture = glGetUniformLocation(_program, "u_texture");
     GLint max_samples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
-    _samples = std::min<GLint>(max_samples, MSAA_SAMPLES);
+    _samples = software_rasterizer() ? 0 : std::min<GLint>(max_samples, MSAA_SAMPLES);
     GLint view[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, view);
-    _multisampled = _samples >= 2 && _ensure_targets(std::max(view[2], 1), std::max(view[3], 1));
+    _multisampled = _ensure_targets(std::max(view[2], 1), std::max(view[3], 1)) && _msaa_fbo != 0;
 
     glGenVertexArrays(1, &_vao);
     glGenBuffers(1, &_vbo);
@@ -181,14 +148,17 @@ GlBackend::GlBackend() {
     glBindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), byte_offset(offsetof(GpuVertex, x)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), byte_offset(offsetof(GpuVertex, u)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuVertex), byte_offset(offsetof(GpuVertex, rgba)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribIPointer(3, 1, GL_UNSIGNED_INT, sizeof(GpuVertex), byte_offset(offsetof(GpuVertex, slot)));
+    glEnableVertexAttribArray(ATTR_POSITION);
+    glVertexAttribPointer(ATTR_POSITION, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), byte_offset(offsetof(GpuVertex, x)));
+    glEnableVertexAttribArray(ATTR_UV);
+    glVertexAttribPointer(ATTR_UV, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), byte_offset(offsetof(GpuVertex, u)));
+    glEnableVertexAttribArray(ATTR_COLOR);
+    glVertexAttribPointer(ATTR_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuVertex),
+                          byte_offset(offsetof(GpuVertex, rgba)));
+    glEnableVertexAttribArray(ATTR_SLOT);
+    glVertexAttribIPointer(ATTR_SLOT, 1, GL_UNSIGNED_INT, sizeof(GpuVertex), byte_offset(offsetof(GpuVertex, slot)));
+    glEnableVertexAttribArray(ATTR_EDGE);
+    glVertexAttribPointer(ATTR_EDGE, 4, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), byte_offset(offsetof(GpuVertex, edge)));
     glBindVertexArray(0);
 
     glGenTextures(1, &_item_tex);
@@ -205,22 +175,25 @@ GlBackend::GlBackend() {
 }
 
 bool GlBackend::_ensure_targets(int width, int height) {
-    if (_msaa_fbo != 0 && width == _target_w && height == _target_h) return true;
+    if (_picture_fbo != 0 && width == _target_w && height == _target_h) return true;
     _release_targets();
-    glGenRenderbuffers(1, &_msaa_rb);
-    glBindRenderbuffer(GL_RENDERBUFFER, _msaa_rb);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_RGBA8, width, height);
-    glGenFramebuffers(1, &_msaa_fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, _msaa_fbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _msaa_rb);
-    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    // Resolving goes through a plain buffer of the same format, since the window's may differ.
-    glGenRenderbuffers(1, &_resolve_rb);
-    glBindRenderbuffer(GL_RENDERBUFFER, _resolve_rb);
+    bool ok = true;
+    if (_samples >= 2) {
+        glGenRenderbuffers(1, &_msaa_rb);
+        glBindRenderbuffer(GL_RENDERBUFFER, _msaa_rb);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_RGBA8, width, height);
+        glGenFramebuffers(1, &_msaa_fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, _msaa_fbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _msaa_rb);
+        ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+    // The picture goes through a plain buffer of the same format, since the window's may differ.
+    glGenRenderbuffers(1, &_picture_rb);
+    glBindRenderbuffer(GL_RENDERBUFFER, _picture_rb);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glGenFramebuffers(1, &_resolve_fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, _resolve_fbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _resolve_rb);
+    glGenFramebuffers(1, &_picture_fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, _picture_fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _picture_rb);
     ok = ok && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
@@ -236,16 +209,19 @@ bool GlBackend::_ensure_targets(int width, int height) {
 
 void GlBackend::_release_targets() {
     if (_msaa_fbo != 0) glDeleteFramebuffers(1, &_msaa_fbo);
-    if (_resolve_fbo != 0) glDeleteFramebuffers(1, &_resolve_fbo);
+    if (_picture_fbo != 0) glDeleteFramebuffers(1, &_picture_fbo);
     if (_msaa_rb != 0) glDeleteRenderbuffers(1, &_msaa_rb);
-    if (_resolve_rb != 0) glDeleteRenderbuffers(1, &_resolve_rb);
-    _msaa_fbo = _resolve_fbo = _msaa_rb = _resolve_rb = 0;
+    if (_picture_rb != 0) glDeleteRenderbuffers(1, &_picture_rb);
+    _msaa_fbo = _picture_fbo = _msaa_rb = _picture_rb = 0;
     _target_w = _target_h = 0;
 }
 
 GlBackend::~GlBackend() {
     _release_targets();
-    for (auto& [id, t] : _textures) glDeleteTextures(1, &t->id);
+    for (auto& [id, t] : _textures) {
+        if (t->id != 0) glDeleteTextures(1, &t->id);
+    }
+    for (GLuint page : _atlas_pages) glDeleteTextures(1, &page);
     for (auto& [id, p] : _programs) {
         if (p->id != 0) glDeleteProgram(p->id);
     }
@@ -272,7 +248,51 @@ GlBackend::ItemState& GlBackend::_state_of(const FrameItem& item) {
     return *entry;
 }
 
-void GlBackend::_place(ItemState& state, const DrawList& list, bool relocate) {
+bool GlBackend::_may_use_atlas(const FrameItem& item) const {
+    // A material may do its own arithmetic on the texture coordinates: it sees them unchanged.
+    if (item.material != nullptr) return false;
+    const std::vector<CanvasVertex>& vertices = item.list->vertices();
+    for (const DrawCommand& cmd : item.list->commands()) {
+        if (!cmd.texture) continue;
+        const auto found = _textures.find(cmd.texture->id());
+        if (found == _textures.end() || !found->second->region.placed()) continue;
+        // Coordinates past the edges clamp to them on a texture of its own; on a page they
+        // would read the neighbours.
+        for (std::uint32_t i = cmd.first_vertex; i < cmd.first_vertex + cmd.vertex_count; ++i) {
+            const CanvasVertex& v = vertices[i];
+            const bool inside = v.edge.kind == EdgeKind::BOX
+                                    ? uv_inside(v.edge.shape[0], v.edge.shape[1]) && uv_inside(v.edge.shape[2], v.edge.shape[3])
+                                    : uv_inside(v.u, v.v);
+            if (!inside) return false;
+        }
+    }
+    return true;
+}
+
+void GlBackend::_remap_to_atlas(const DrawList& list, GpuVertex* out) const {
+    for (const DrawCommand& cmd : list.commands()) {
+        if (!cmd.texture) continue;
+        const auto found = _textures.find(cmd.texture->id());
+        if (found == _textures.end() || !found->second->region.placed()) continue;
+        const Rect2 page = found->second->region.uv_rect();
+        const auto ox = static_cast<float>(page.position.x);
+        const auto oy = static_cast<float>(page.position.y);
+        const auto sx = static_cast<float>(page.size.x);
+        const auto sy = static_cast<float>(page.size.y);
+        for (std::uint32_t i = cmd.first_vertex; i < cmd.first_vertex + cmd.vertex_count; ++i) {
+            GpuVertex& v = out[i];
+            if (list.vertices()[i].edge.kind == EdgeKind::BOX) {
+                v.edge = {ox + v.edge[0] * sx, oy + v.edge[1] * sy, ox + v.edge[2] * sx, oy + v.edge[3] * sy};
+            } else {
+                v.u = ox + v.u * sx;
+                v.v = oy + v.v * sy;
+            }
+        }
+    }
+}
+
+void GlBackend::_place(ItemState& state, const FrameItem& item, bool relocate) {
+    const DrawList& list = *item.list;
     const std::size_t nv = list.vertices().size();
     const std::size_t ni = list.indices().size();
     if (!state.placed || relocate || nv > state.v_capacity || ni > state.i_capacity) {
@@ -291,7 +311,16 @@ void GlBackend::_place(ItemState& state, const DrawList& list, bool relocate) {
         state.placed = true;
     }
     auto* out = reinterpret_cast<GpuVertex*>(_vertices.data()) + state.v_offset;
-    for (const CanvasVertex& v : list.vertices()) *out++ = {v.x, v.y, v.u, v.v, v.rgba, state.slot};
+    for (const CanvasVertex& v : list.vertices()) {
+        *out++ = {v.x + v.grow_x, v.y + v.grow_y, v.u, v.v, v.rgba,
+                  state.slot | (static_cast<std::uint32_t>(v.edge.kind) << SLOT_BITS), v.edge.shape};
+    }
+    state.textured = std::any_of(list.commands().begin(), list.commands().end(),
+                                 [](const DrawCommand& cmd) { return cmd.texture != nullptr; });
+    state.in_atlas = _may_use_atlas(item);
+    state.atlas_epoch = _atlas_epoch;
+    state.had_material = item.material != nullptr;
+    if (state.in_atlas) _remap_to_atlas(list, reinterpret_cast<GpuVertex*>(_vertices.data()) + state.v_offset);
     const auto base = static_cast<std::uint32_t>(state.v_offset);
     std::uint32_t* idx = _indices.data() + state.i_offset;
     for (std::uint32_t i : list.indices()) *idx++ = base + i;
@@ -342,7 +371,7 @@ void GlBackend::_compact(const RenderFrame& frame) {
     _vertex_count = 0;
     _index_count = 0;
     _wasted_indices = 0;
-    for (const FrameItem& item : frame.items) _place(_state_of(item), *item.list, true);
+    for (const FrameItem& item : frame.items) _place(_state_of(item), item, true);
 }
 
 void GlBackend::_sweep() {
@@ -357,7 +386,8 @@ void GlBackend::_sweep() {
     }
     for (auto it = _textures.begin(); it != _textures.end();) {
         if (it->second->source.expired()) {
-            glDeleteTextures(1, &it->second->id);
+            if (it->second->id != 0) glDeleteTextures(1, &it->second->id);
+            _atlas.release(it->second->region);
             it = _textures.erase(it);
         } else {
             ++it;
@@ -416,16 +446,12 @@ void GlBackend::_upload_item_data() {
     }
 }
 
-void GlBackend::_texture_for(const Batch& batch, const RenderFrame& frame) {
-    glActiveTexture(GL_TEXTURE0 + TEXTURE_UNIT);
-    if (batch.texture == nullptr) {
-        glBindTexture(GL_TEXTURE_2D, _white);
-        return;
-    }
-    auto& entry = _textures[batch.texture->id()];
+void GlBackend::_sync_texture(const Batch& batch, const RenderFrame& frame) {
+    if (batch.texture == nullptr) return;
+    const Texture& t = *batch.texture;
+    auto& entry = _textures[t.id()];
     if (!entry) {
         entry = std::make_unique<GpuTexture>();
-        glGenTextures(1, &entry->id);
         for (std::uint32_t p = batch.first_piece; p < batch.first_piece + batch.piece_count; ++p) {
             const BatchPiece& piece = frame.pieces[p];
             const DrawCommand& cmd = frame.items[piece.item].list->commands()[piece.command];
@@ -435,24 +461,88 @@ void GlBackend::_texture_for(const Batch& batch, const RenderFrame& frame) {
             }
         }
     }
-    glBindTexture(GL_TEXTURE_2D, entry->id);
-    if (entry->version != batch.texture->version()) {
-        const Texture& t = *batch.texture;
-        const TextureOptions& o = t.options();
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t.image().data());
-        const bool linear = o.filter == TextureFilter::LINEAR;
-        GLint min = linear ? GL_LINEAR : GL_NEAREST;
-        if (o.mipmaps) {
-            glGenerateMipmap(GL_TEXTURE_2D);
-            min = linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST;
-        }
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
-        const GLint wrap = o.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-        entry->version = t.version();
+    if (entry->version == t.version()) return;
+    const bool known = entry->version != 0;
+    entry->version = t.version();
+    const bool fits = !t.serves_plain_color() && TextureAtlas::holds(t.options(), t.width(), t.height());
+    const bool same_place = entry->region.placed() && fits && entry->region.width == t.width() &&
+                            entry->region.height == t.height();
+    if (!same_place && entry->region.placed()) {
+        // Items pointing at the old place must point anew.
+        _atlas.release(entry->region);
+        entry->region = {};
+        ++_atlas_epoch;
     }
+    if (fits && !entry->region.placed()) {
+        entry->region = _atlas.allocate(t.width(), t.height());
+        // Items placed while it was elsewhere still point there.
+        if (known) ++_atlas_epoch;
+    }
+    if (entry->region.placed()) _upload_to_atlas(*entry, t);
+}
+
+GLuint GlBackend::_atlas_page(int page) {
+    while (static_cast<int>(_atlas_pages.size()) <= page) {
+        GLuint id = 0;
+        glGenTextures(1, &id);
+        glBindTexture(GL_TEXTURE_2D, id);
+        std::vector<std::uint32_t> clear(static_cast<std::size_t>(ATLAS_PAGE_SIZE) * ATLAS_PAGE_SIZE, 0U);
+        for (int y = 0; y < ATLAS_WHITE_SIZE; ++y) {
+            std::fill_n(clear.begin() + static_cast<std::ptrdiff_t>(y) * ATLAS_PAGE_SIZE, ATLAS_WHITE_SIZE, 0xFFFFFFFFU);
+        }
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, ATLAS_PAGE_SIZE, ATLAS_PAGE_SIZE, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     clear.data());
+        set_sampling(TextureOptions{TextureFilter::LINEAR, false, false});
+        _atlas_pages.push_back(id);
+    }
+    return _atlas_pages[static_cast<std::size_t>(page)];
+}
+
+void GlBackend::_upload_to_atlas(GpuTexture& entry, const Texture& t) {
+    // The image framed by copies of its edge pixels.
+    constexpr int G = TextureAtlas::GUTTER;
+    const int w = t.width() + 2 * G;
+    const int h = t.height() + 2 * G;
+    thread_local std::vector<std::uint32_t> framed;
+    framed.resize(static_cast<std::size_t>(w) * h);
+    const auto* src = reinterpret_cast<const std::uint32_t*>(t.image().data());
+    for (int y = 0; y < h; ++y) {
+        const int sy = std::clamp(y - G, 0, t.height() - 1);
+        for (int x = 0; x < w; ++x) {
+            framed[static_cast<std::size_t>(y) * w + x] = src[static_cast<std::size_t>(sy) * t.width() + std::clamp(x - G, 0, t.width() - 1)];
+        }
+    }
+    glActiveTexture(GL_TEXTURE0 + TEXTURE_UNIT);
+    glBindTexture(GL_TEXTURE_2D, _atlas_page(entry.region.page));
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, entry.region.x - G, entry.region.y - G, w, h, GL_RGBA, GL_UNSIGNED_BYTE,
+                    framed.data());
+}
+
+GLuint GlBackend::_own_texture(GpuTexture& entry, const Texture& t) {
+    if (entry.id == 0) glGenTextures(1, &entry.id);
+    if (entry.own_version != t.version()) {
+        glActiveTexture(GL_TEXTURE0 + TEXTURE_UNIT);
+        glBindTexture(GL_TEXTURE_2D, entry.id);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t.image().data());
+        set_sampling(t.options());
+        entry.own_version = t.version();
+    }
+    return entry.id;
+}
+
+GLuint GlBackend::_texture_of(const Texture* texture, const ItemState& state, bool& serves_plain) {
+    serves_plain = true;
+    if (texture == nullptr) return 0;
+    // Neighbouring pieces mostly share their texture.
+    if (texture != _last_texture) {
+        _last_texture = texture;
+        _last_entry = _textures[texture->id()].get();
+    }
+    GpuTexture& entry = *_last_entry;
+    if (entry.region.placed() && state.in_atlas) return _atlas_page(entry.region.page);
+    serves_plain = texture->serves_plain_color();
+    return _own_texture(entry, *texture);
 }
 
 GlBackend::Program* GlBackend::_program_for(const Batch& batch, const RenderFrame& frame) {
@@ -462,7 +552,7 @@ GlBackend::Program* GlBackend::_program_for(const Batch& batch, const RenderFram
         const FrameItem& item = frame.items[frame.pieces[batch.first_piece].item];
         entry->source = item.item->material();
         std::string log;
-        entry->id = link(MATERIAL_PRELUDE + batch.material->source(), log);
+        entry->id = link_canvas_program(material_fragment_source(batch.material->source()), log);
         entry->failed = entry->id == 0;
         if (entry->failed) {
             std::fprintf(stderr, "GlBackend: a shader material does not compile; its items are not drawn:\n%s\n",
@@ -479,7 +569,43 @@ GlBackend::Program* GlBackend::_program_for(const Batch& batch, const RenderFram
     return entry->failed ? nullptr : entry.get();
 }
 
-void GlBackend::_draw_batch(const Batch& batch, const RenderFrame& frame, RenderStats& stats) {
+bool GlBackend::_joins(const Run& run, const Batch& batch, GLuint texture, bool serves_plain) {
+    const Batch& first = *run.batch;
+    if (first.material != batch.material || first.clipped != batch.clipped) return false;
+    if (first.clipped && first.clip != batch.clip) return false;
+    if (texture == 0) return run.texture == 0 || run.serves_plain;
+    return run.texture == texture || (run.texture == 0 && (!run.has_plain || serves_plain));
+}
+
+void GlBackend::_build_runs(const RenderFrame& frame) {
+    _last_texture = nullptr;
+    _runs.clear();
+    _run_pieces.clear();
+    for (const Batch& batch : frame.batches) {
+        for (std::uint32_t p = batch.first_piece; p < batch.first_piece + batch.piece_count; ++p) {
+            const BatchPiece& piece = frame.pieces[p];
+            const ItemState& state = *_frame_states[piece.item];
+            const Texture* texture = frame.items[piece.item].list->commands()[piece.command].texture.get();
+            bool serves_plain = true;
+            const GLuint id = _texture_of(texture, state, serves_plain);
+            if (_runs.empty() || !_joins(_runs.back(), batch, id, serves_plain)) {
+                _runs.push_back({&batch, 0, true, false, static_cast<std::uint32_t>(_run_pieces.size()), 0});
+            }
+            Run& run = _runs.back();
+            if (id == 0) {
+                run.has_plain = true;
+            } else if (run.texture == 0) {
+                run.texture = id;
+                run.serves_plain = serves_plain;
+            }
+            ++run.count;
+            _run_pieces.push_back({p, &state});
+        }
+    }
+}
+
+void GlBackend::_draw_run(const Run& run, const RenderFrame& frame, RenderStats& stats) {
+    const Batch& batch = *run.batch;
     GLuint program = _program;
     GLint u_items = _u_items, u_viewport = _u_viewport, u_texture = _u_texture;
     Program* material = nullptr;
@@ -491,7 +617,8 @@ void GlBackend::_draw_batch(const Batch& batch, const RenderFrame& frame, Render
         u_viewport = material->u_viewport;
         u_texture = material->u_texture;
     }
-    _texture_for(batch, frame);
+    glActiveTexture(GL_TEXTURE0 + TEXTURE_UNIT);
+    glBindTexture(GL_TEXTURE_2D, run.texture != 0 ? run.texture : _white);
     glUseProgram(program);
     glUniform1i(u_items, ITEM_UNIT);
     glUniform1i(u_texture, TEXTURE_UNIT);
@@ -524,33 +651,40 @@ void GlBackend::_draw_batch(const Batch& batch, const RenderFrame& frame, Render
         glDisable(GL_SCISSOR_TEST);
     }
 
-    // Pieces whose index ranges follow each other in the buffer go out as one call.
+    // Pieces whose index ranges follow each other in the buffer go out as one call, cut where
+    // a slice of the frame is due for flushing.
     std::size_t run_start = 0;
     std::size_t run_end = 0;
     auto flush = [&] {
-        if (run_end > run_start) {
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run_end - run_start), GL_UNSIGNED_INT,
+        while (run_end > run_start) {
+            const std::size_t count = std::min(run_end - run_start, (FLUSH_TRIANGLES - _unflushed) * 3);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
                            byte_offset(run_start * sizeof(std::uint32_t)));
             ++stats.draw_calls;
+            run_start += count;
+            _unflushed += count / 3;
+            if (_unflushed >= FLUSH_TRIANGLES) {
+                glFlush();
+                _unflushed = 0;
+            }
         }
     };
-    for (std::uint32_t p = batch.first_piece; p < batch.first_piece + batch.piece_count; ++p) {
-        const BatchPiece& piece = frame.pieces[p];
-        const FrameItem& item = frame.items[piece.item];
-        const ItemState& state = *_items[item.item->canvas_id()];
-        const std::vector<DrawCommand>& commands = item.list->commands();
+    for (std::uint32_t k = run.first; k < run.first + run.count; ++k) {
+        const RunPiece& rp = _run_pieces[k];
+        const BatchPiece& piece = frame.pieces[rp.piece];
+        const std::vector<DrawCommand>& commands = frame.items[piece.item].list->commands();
         const DrawCommand& cmd = commands[piece.command];
-        const std::size_t start = state.i_offset + cmd.first_index;
+        const std::size_t start = rp.state->i_offset + cmd.first_index;
         const bool last = piece.command + 1 == commands.size();
-        const std::size_t end = last ? state.i_offset + state.i_capacity : start + cmd.index_count;
+        const std::size_t end = last ? rp.state->i_offset + rp.state->i_capacity : start + cmd.index_count;
         if (start != run_end) {
             flush();
             run_start = start;
         }
         run_end = end;
+        stats.primitives += static_cast<int>(cmd.triangle_count());
     }
     flush();
-    stats.primitives += static_cast<int>(batch.triangles);
 }
 
 std::uint64_t GlBackend::_signature(const RenderFrame& frame) const {
@@ -588,7 +722,7 @@ std::uint64_t GlBackend::_signature(const RenderFrame& frame) const {
 }
 
 void GlBackend::_present(int width, int height, const GLintRect& view) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _resolve_fbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _picture_fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, width, height, view.x, view.y, view.x + width, view.y + height, GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
@@ -608,10 +742,18 @@ void GlBackend::render(const RenderFrame& frame, RenderStats& stats) {
     if (_index_count > MIN_COMPACT_INDICES && static_cast<double>(_wasted_indices) > MAX_WASTE * _index_count) {
         _compact(frame);
     }
+    // Textures first: where they sit decides the texture coordinates items are placed with.
+    for (const Batch& batch : frame.batches) _sync_texture(batch, frame);
+    _frame_states.clear();
     for (const FrameItem& item : frame.items) {
         ItemState& state = _state_of(item);
-        if (!state.placed || state.version != item.list->version()) _place(state, *item.list, false);
+        const bool moved = state.textured && state.atlas_epoch != _atlas_epoch;
+        if (!state.placed || state.version != item.list->version() || moved ||
+            state.had_material != (item.material != nullptr)) {
+            _place(state, item, false);
+        }
         _write_item_data(state, item);
+        _frame_states.push_back(&state);
     }
     _upload_buffers();
     _upload_item_data();
@@ -619,22 +761,22 @@ void GlBackend::render(const RenderFrame& frame, RenderStats& stats) {
     const int w = static_cast<int>(_drawable.x);
     const int h = static_cast<int>(_drawable.y);
     const GLintRect window{view[0], view[1], view[2], view[3]};
-    if (_multisampled && !_ensure_targets(w, h)) {
+    const bool own_target = _ensure_targets(w, h);
+    if (!own_target && _multisampled) {
         _multisampled = false;  // feathered from the next redraw on
-        _have_picture = false;
     }
     const std::uint64_t signature = _signature(frame);
-    if (_multisampled && _have_picture && signature == _last_signature) {
+    if (own_target && _have_picture && signature == _last_signature) {
         _present(w, h, window);
         stats.objects = static_cast<int>(frame.items.size());
         return;
     }
     _last_signature = signature;
-    if (_multisampled) {
+    if (own_target) {
         // Starts from the window's clear colour, as the window itself did.
         GLfloat clear[4] = {0, 0, 0, 1};
         glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
-        glBindFramebuffer(GL_FRAMEBUFFER, _msaa_fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, _multisampled ? _msaa_fbo : _picture_fbo);
         glViewport(0, 0, w, h);
         glClearColor(clear[0], clear[1], clear[2], clear[3]);
         glClear(GL_COLOR_BUFFER_BIT);
@@ -645,13 +787,17 @@ void GlBackend::render(const RenderFrame& frame, RenderStats& stats) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(_vao);
-    for (const Batch& batch : frame.batches) _draw_batch(batch, frame, stats);
+    _unflushed = 0;
+    _build_runs(frame);
+    for (const Run& run : _runs) _draw_run(run, frame, stats);
     glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);
-    if (_multisampled) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, _msaa_fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolve_fbo);
-        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (own_target) {
+        if (_multisampled) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, _msaa_fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _picture_fbo);
+            glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
         _present(w, h, window);
         _have_picture = true;
     }

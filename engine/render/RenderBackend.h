@@ -12,7 +12,8 @@ class RenderBackend {
 public:
     virtual ~RenderBackend() = default;
 
-    // With multisampling the renderer leaves antialiasing to it; without, it feathers edges.
+    // Without multisampling the renderer feathers the edges of antialiased polygons; other
+    // shapes smooth their own edges either way.
     virtual bool multisampled() const = 0;
     // Draws the frame and fills in what it cost.
     virtual void render(const RenderFrame& frame, RenderStats& stats) = 0;

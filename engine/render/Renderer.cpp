@@ -99,11 +99,15 @@ void Renderer::draw(Node& root, Vec2 viewport_size) {
         if (const Camera2D* camera = Camera2D::current(*tree)) walk.canvas = camera->view_transform();
     }
     _collect(root, walk);
-    std::sort(_frame.items.begin(), _frame.items.end(), [](const FrameItem& a, const FrameItem& b) {
+    auto before = [](const FrameItem& a, const FrameItem& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.z != b.z) return a.z < b.z;
         return a.order < b.order;
-    });
+    };
+    // Items come in tree order, which most frames keep: then there is nothing to sort.
+    if (!std::is_sorted(_frame.items.begin(), _frame.items.end(), before)) {
+        std::sort(_frame.items.begin(), _frame.items.end(), before);
+    }
     _build_batches();
     _stats = {};
     _backend->render(_frame, _stats);
@@ -118,12 +122,8 @@ void Renderer::_collect(Node& node, const Walk& walk) {
     below.z = 0;
     below.hidden = false;
     below.clipped = false;
-    if (auto* layer = dynamic_cast<CanvasLayer*>(&node)) {
-        if (!layer->is_visible()) return;
-        below.layer = layer->layer();
-        const Camera2D* camera = node.tree() != nullptr ? Camera2D::current(*node.tree()) : nullptr;
-        below.canvas = layer->follows_camera() && camera != nullptr ? camera->view_transform() : Transform2D{};
-    } else if (auto* item = dynamic_cast<CanvasItem*>(&node)) {
+    // Canvas items first: they are nearly every node, and a cast that fails costs the most.
+    if (auto* item = dynamic_cast<CanvasItem*>(&node)) {
         // Hidden chains are still walked: a plain Node below starts a new, visible chain.
         if (walk.hidden || !item->is_visible()) {
             below.item_parent = true;
@@ -159,6 +159,11 @@ void Renderer::_collect(Node& node, const Walk& walk) {
         below.transform = xf;
         below.modulate = modulate;
         below.z = z;
+    } else if (auto* layer = dynamic_cast<CanvasLayer*>(&node)) {
+        if (!layer->is_visible()) return;
+        below.layer = layer->layer();
+        const Camera2D* camera = node.tree() != nullptr ? Camera2D::current(*node.tree()) : nullptr;
+        below.canvas = layer->follows_camera() && camera != nullptr ? camera->view_transform() : Transform2D{};
     }
     for (const std::unique_ptr<Node>& child : node.children()) _collect(*child, below);
 }

@@ -1,5 +1,6 @@
 #include "engine/render/Triangulator.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zk {
@@ -52,6 +53,11 @@ int side(double v) { return v > SAME_POINT ? 1 : (v < -SAME_POINT ? -1 : 0); }
 
 // Closed segments ab and cd share at least one point.
 bool segments_meet(Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
+    // Most pairs of a polygon's sides lie apart: their boxes already tell.
+    if (std::max(a.x, b.x) + SAME_POINT < std::min(c.x, d.x) || std::max(c.x, d.x) + SAME_POINT < std::min(a.x, b.x) ||
+        std::max(a.y, b.y) + SAME_POINT < std::min(c.y, d.y) || std::max(c.y, d.y) + SAME_POINT < std::min(a.y, b.y)) {
+        return false;
+    }
     const int d1 = side(cross3(c, d, a));
     const int d2 = side(cross3(c, d, b));
     const int d3 = side(cross3(a, b, c));

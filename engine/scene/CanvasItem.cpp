@@ -33,6 +33,59 @@ std::vector<Vec2>& arc_points(Vec2 centre, double radius, double start, double e
     return points;
 }
 
+// Shapes that smooth their own edges fade over one pixel centred on the outline; their geometry
+// reaches one pixel past it, enough for the fade even when the camera zooms out to half size.
+constexpr double EDGE_MARGIN_PX = 1.0;
+
+// A circle, ring or arc as one quad round the part of the circle it covers, which the fragment
+// stage cuts to the outline: outer and inner radius (inner 0 or less: a disc), the arc's middle
+// direction and half sweep (PI: whole). The drawn quad reaches margin further.
+void round_quad(DrawList& list, Vec2 centre, double outer, double inner, double mid, double half_sweep,
+                std::uint32_t rgba, double margin) {
+    const Vec2 ex = mid == 0.0 ? Vec2{1, 0} : Vec2::from_angle(mid);
+    const Vec2 ey{-ex.y, ex.x};
+    const bool cut = half_sweep < PI;
+    const Vec2 end = cut ? Vec2::from_angle(half_sweep) : Vec2{-1, 0};
+    // The covered part in outer radii along ex (from u_lo to 1) and ey (within +-v_hi).
+    const bool past_right_angle = half_sweep >= PI / 2.0;
+    const double u_lo = !cut ? -1.0 : (past_right_angle ? end.x : std::max(inner / outer, 0.0) * end.x);
+    const double v_hi = past_right_angle ? 1.0 : end.y;
+    const double g = margin / outer;
+    const EdgeShape edge{EdgeKind::ROUND, {static_cast<float>(inner / outer), static_cast<float>(end.x),
+                                           static_cast<float>(end.y), cut ? 1.0F : 0.0F}};
+    for (const Vec2 side : {Vec2{-1, -1}, Vec2{1, -1}, Vec2{1, 1}, Vec2{-1, 1}}) {
+        const Vec2 corner{side.x < 0.0 ? u_lo : 1.0, side.y * v_hi};
+        list.add_vertex(centre + (ex * corner.x + ey * corner.y) * outer, corner + side * g, rgba, edge,
+                        (ex * side.x + ey * side.y) * margin);
+    }
+    list.add_triangle(0, 1, 2);
+    list.add_triangle(0, 2, 3);
+}
+
+// A rectangle, plain or showing the uv rect of a texture, as one quad whose vertices say where
+// across the rectangle they are; the drawn quad reaches margin further.
+void box_quad(DrawList& list, const Rect2& rect, const Rect2& uv, std::uint32_t rgba, double margin) {
+    const Vec2 p = rect.position;
+    const Vec2 size = rect.size;
+    const bool flat = size.x == 0.0 || size.y == 0.0;
+    const Vec2 grow = flat ? Vec2{} : Vec2{margin / std::abs(size.x), margin / std::abs(size.y)};
+    const EdgeShape edge{flat ? EdgeKind::NONE : EdgeKind::BOX,
+                         {static_cast<float>(uv.position.x), static_cast<float>(uv.position.y),
+                          static_cast<float>(uv.end().x), static_cast<float>(uv.end().y)}};
+    for (const Vec2 corner : {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}}) {
+        const Vec2 across{corner.x == 0.0 ? -grow.x : 1.0 + grow.x, corner.y == 0.0 ? -grow.y : 1.0 + grow.y};
+        const Vec2 at = p + Vec2{size.x * corner.x, size.y * corner.y};
+        const Vec2 out{size.x * (across.x - corner.x), size.y * (across.y - corner.y)};
+        list.add_vertex(at, flat ? uv.position + Vec2{uv.size.x * corner.x, uv.size.y * corner.y} : across, rgba, edge,
+                        out);
+    }
+    list.add_triangle(0, 1, 2);
+    list.add_triangle(0, 2, 3);
+}
+
+// Strokes of width 0 or less are one pixel wide.
+double stroke_half_width(double width) { return (width > 0.0 ? width : 1.0) * 0.5; }
+
 StrokeStyle plain_stroke(double width, bool antialiased, bool closed) {
     StrokeStyle style;
     style.width = width;
@@ -119,11 +172,14 @@ bool CanvasItem::_can_draw() {
     return false;
 }
 
-double CanvasItem::_feather(bool antialiased) const {
-    if (!antialiased || _edge_feather <= 0.0) return 0.0;
-    // The rim is one screen pixel at the draw transform's scale.
+double CanvasItem::_pixel() const {
+    // One screen pixel at the draw transform's scale.
     const double scale = std::sqrt(std::abs(_list.transform().determinant()));
-    return scale > 0.0 ? _edge_feather / scale : 0.0;
+    return scale > 0.0 ? 1.0 / scale : 0.0;
+}
+
+double CanvasItem::_feather(bool antialiased) const {
+    return antialiased && _edge_feather > 0.0 ? _edge_feather * _pixel() : 0.0;
 }
 
 void CanvasItem::draw_set_transform(const Transform2D& xf) {
@@ -196,7 +252,7 @@ void CanvasItem::_stroke(DrawOp op, std::span<const Vec2> points, std::span<cons
     cmd.color = colors[0];
     cmd.width = style.width;
     cmd.antialiased = style.antialiased;
-    Stroker::stroke(_list, points, colors, style, _feather(style.antialiased));
+    Stroker::stroke(_list, points, colors, style, EDGE_MARGIN_PX * _pixel());
     _list.end();
 }
 
@@ -215,70 +271,56 @@ void CanvasItem::draw_line(Vec2 from, Vec2 to, const Color& color, double width,
     _stroke(DrawOp::LINE, points, std::span<const Color>(&color, 1), plain_stroke(width, antialiased, false));
 }
 
+void CanvasItem::_round(DrawOp op, Vec2 centre, double outer, double inner, double mid, double half_sweep,
+                        const Color& color, double width, bool antialiased) {
+    DrawCommand& cmd = _list.begin(op);
+    cmd.color = color;
+    cmd.width = width;
+    cmd.antialiased = antialiased;
+    round_quad(_list, centre, outer, inner, mid, std::min(half_sweep, PI), pack_rgba8(color), EDGE_MARGIN_PX * _pixel());
+    _list.end();
+}
+
 void CanvasItem::draw_arc(Vec2 centre, double radius, double start_angle, double end_angle, const Color& color,
                           double width, bool antialiased, int segments) {
     if (!_can_draw()) return;
-    const std::vector<Vec2>& points = arc_points(centre, radius, start_angle, end_angle, segments);
-    _stroke(DrawOp::ARC, points, std::span<const Color>(&color, 1), plain_stroke(width, antialiased, false));
+    if (segments > 0) {
+        // The caller asked for a polygonal arc.
+        const std::vector<Vec2>& points = arc_points(centre, radius, start_angle, end_angle, segments);
+        _stroke(DrawOp::ARC, points, std::span<const Color>(&color, 1), plain_stroke(width, antialiased, false));
+        return;
+    }
+    const double sweep = end_angle - start_angle;
+    if (radius <= 0.0 || sweep == 0.0) return;
+    const double hw = stroke_half_width(width);
+    _round(DrawOp::ARC, centre, radius + hw, radius - hw, start_angle + sweep * 0.5, std::abs(sweep) * 0.5, color,
+           width, antialiased);
 }
 
 void CanvasItem::draw_ring(Vec2 centre, double radius, const Color& color, double width, bool antialiased) {
-    if (!_can_draw()) return;
-    std::vector<Vec2>& points = arc_points(centre, radius, 0.0, TAU, 0);
-    points.pop_back();  // the closing point repeats the first
-    _stroke(DrawOp::RING, points, std::span<const Color>(&color, 1), plain_stroke(width, antialiased, true));
+    if (!_can_draw() || radius <= 0.0) return;
+    const double hw = stroke_half_width(width);
+    _round(DrawOp::RING, centre, radius + hw, radius - hw, 0.0, PI, color, width, antialiased);
 }
 
 void CanvasItem::draw_circle(Vec2 centre, double radius, const Color& color, bool antialiased) {
     if (!_can_draw() || radius <= 0.0) return;
-    constexpr int MIN_SEGMENTS = 8;
-    const int n = std::max(MIN_SEGMENTS, Stroker::arc_segments(radius, TAU));
-    const std::uint32_t rgba = pack_rgba8(color);
-    DrawCommand& cmd = _list.begin(DrawOp::CIRCLE);
-    cmd.color = color;
-    cmd.antialiased = antialiased;
-    const std::uint32_t hub = _list.add_vertex(centre, PLAIN_UV, rgba);
-    for (int i = 0; i < n; ++i) _list.add_vertex(centre + Vec2::from_angle(TAU * i / n) * radius, PLAIN_UV, rgba);
-    for (int i = 0; i < n; ++i) {
-        _list.add_triangle(hub, hub + 1 + static_cast<std::uint32_t>(i), hub + 1 + static_cast<std::uint32_t>((i + 1) % n));
-    }
-    const double feather = _feather(antialiased);
-    if (feather > 0.0) {
-        thread_local std::vector<RimVertex> rim;
-        rim.clear();
-        for (int i = 0; i < n; ++i) {
-            const Vec2 d = Vec2::from_angle(TAU * i / n);
-            rim.push_back({centre + d * radius, d, hub + 1 + static_cast<std::uint32_t>(i), rgba});
-        }
-        add_edge_feather(_list, rim, feather, true);
-    }
-    _list.end();
+    _round(DrawOp::CIRCLE, centre, radius, 0.0, 0.0, PI, color, 0.0, antialiased);
 }
 
 void CanvasItem::draw_rect(const Rect2& rect, const Color& color, bool filled, double width, bool antialiased) {
     if (!_can_draw()) return;
-    const Vec2 p = rect.position;
-    const Vec2 e = rect.end();
-    const Vec2 corners[] = {p, {e.x, p.y}, e, {p.x, e.y}};
     if (filled) {
         DrawCommand& cmd = _list.begin(DrawOp::RECT);
         cmd.color = color;
         cmd.antialiased = antialiased;
-        const std::uint32_t rgba = pack_rgba8(color);
-        for (const Vec2& c : corners) _list.add_vertex(c, PLAIN_UV, rgba);
-        _list.add_triangle(0, 1, 2);
-        _list.add_triangle(0, 2, 3);
-        const double feather = _feather(antialiased);
-        if (feather > 0.0) {
-            RimVertex rim[4];
-            for (std::uint32_t i = 0; i < 4; ++i) {
-                rim[i] = {corners[i], corner_outward(corners[(i + 3) % 4], corners[i], corners[(i + 1) % 4], 1.0), i, rgba};
-            }
-            add_edge_feather(_list, rim, feather, true);
-        }
+        box_quad(_list, rect, Rect2(PLAIN_UV, {}), pack_rgba8(color), EDGE_MARGIN_PX * _pixel());
         _list.end();
         return;
     }
+    const Vec2 p = rect.position;
+    const Vec2 e = rect.end();
+    const Vec2 corners[] = {p, {e.x, p.y}, e, {p.x, e.y}};
     _stroke(DrawOp::RECT, corners, std::span<const Color>(&color, 1), plain_stroke(width, antialiased, true));
 }
 
@@ -286,17 +328,7 @@ void CanvasItem::_texture_quad(const std::shared_ptr<const Texture>& texture, co
                                const Color& modulate) {
     DrawCommand& cmd = _list.begin(DrawOp::TEXTURE, texture);
     cmd.color = modulate;
-    const std::uint32_t rgba = pack_rgba8(modulate);
-    const Vec2 p = rect.position;
-    const Vec2 e = rect.end();
-    const Vec2 u0 = uv.position;
-    const Vec2 u1 = uv.end();
-    _list.add_vertex(p, u0, rgba);
-    _list.add_vertex({e.x, p.y}, {u1.x, u0.y}, rgba);
-    _list.add_vertex(e, u1, rgba);
-    _list.add_vertex({p.x, e.y}, {u0.x, u1.y}, rgba);
-    _list.add_triangle(0, 1, 2);
-    _list.add_triangle(0, 2, 3);
+    box_quad(_list, rect, uv, pack_rgba8(modulate), EDGE_MARGIN_PX * _pixel());
     _list.end();
 }
 

@@ -161,7 +161,11 @@ private:
     // Runs the draw hook into a fresh list; edge_feather is the rim width in px (0 = none).
     void _redraw(double edge_feather);
     bool _can_draw();
+    // Drawing units per screen pixel at the draw transform's scale.
+    double _pixel() const;
     double _feather(bool antialiased) const;
+    void _round(DrawOp op, Vec2 centre, double outer, double inner, double mid, double half_sweep, const Color& color,
+                double width, bool antialiased);
     void _stroke(DrawOp op, std::span<const Vec2> points, std::span<const Color> colors, const StrokeStyle& style);
     void _texture_quad(const std::shared_ptr<const Texture>& texture, const Rect2& rect, const Rect2& uv,
                        const Color& modulate);

@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -129,6 +130,13 @@ struct Scene {
     }
 };
 
+// CPU time of every thread of the process, the rasterizer's included, in milliseconds.
+double process_cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 Scene& scene() {
     static Scene s;
     return s;
@@ -149,10 +157,13 @@ void run(benchmark::State& state, bool every_frame, bool pan) {
     s.camera->set_position({WIDTH * 0.5, HEIGHT * 0.5});
     s.frame();  // records everything once, uploads, fills the glyph atlas
     double x = 0.0;
+    const double cpu_start = process_cpu_ms();
     for (auto _ : state) {
         if (pan) s.camera->set_position({WIDTH * 0.5 + (x += 1.0), HEIGHT * 0.5});
         s.frame();
     }
+    // What a frame costs a machine whose GL renders on the CPU, all cores together.
+    state.counters["all_threads_cpu_ms"] = (process_cpu_ms() - cpu_start) / static_cast<double>(state.iterations());
     const zk::RenderStats& stats = s.renderer->stats();
     state.counters["draw_calls"] = stats.draw_calls;
     state.counters["triangles"] = stats.primitives;

@@ -158,6 +158,15 @@ TEST(GlRenderer, DrawsShapesTextTexturesAndShaderIntoACapturedPng) {
         blended = c.r > 0.2 && c.r < 0.8 && c.g < 0.5;
     }
     EXPECT_TRUE(blended) << "no antialiased pixel at the circle's edge";
+    // The ring (radius 38, 3 wide) and the upper half arc (radius 46, 4 wide) around it: lit
+    // on their lines, dark between them and below the arc.
+    EXPECT_GT(at(158, 135).r, at(153, 135).r + 0.2) << "ring";
+    EXPECT_GT(at(120, 89).r, at(120, 84).r + 0.2) << "arc top";
+    EXPECT_LT(at(120, 181).r, 0.1) << "no arc below its ends";
+    // The soft puff is a small texture drawn through an atlas page: white-yellow at its centre,
+    // fading out before its corners.
+    EXPECT_TRUE(near(at(432, 92), Color{1, 1, 0.5}, 0.1)) << "puff centre";
+    EXPECT_LT(at(462, 62).g, 0.2) << "puff corner";
     // The checker repeats at one texel per pixel: 2 x 2 tiles of 1 px.
     EXPECT_TRUE(near(at(380, 10), Color{1, 1, 1}));
     EXPECT_TRUE(near(at(381, 10), Color{0, 0, 0}));

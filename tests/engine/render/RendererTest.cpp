@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -226,6 +227,27 @@ TEST_F(RendererTest, DrawingOutsideTheHookIsIgnored) {
     EXPECT_EQ(item->draw_list().commands().size(), 1u);
 }
 
+// The affine map from a quad's (u, v) to where it is drawn, from three of its corners.
+struct QuadFrame {
+    Vec2 origin, du, dv;  // position at (0, 0) and per unit of u and v
+
+    explicit QuadFrame(const CanvasVertex* q) {
+        const Vec2 a = q[0].position() + q[0].grow(), b = q[1].position() + q[1].grow(), d = q[3].position() + q[3].grow();
+        const Vec2 ua{q[0].u, q[0].v}, ub{q[1].u, q[1].v}, ud{q[3].u, q[3].v};
+        // The quad's corners run (0,0), (1,0), (1,1), (0,1) or a rotation of it in (u, v).
+        const double det = (ub - ua).cross(ud - ua);
+        du = ((b - a) * (ud - ua).y - (d - a) * (ub - ua).y) * (1.0 / det);
+        dv = ((d - a) * (ub - ua).x - (b - a) * (ud - ua).x) * (1.0 / det);
+        origin = a - du * ua.x - dv * ua.y;
+    }
+    Vec2 at(Vec2 uv) const { return origin + du * uv.x + dv * uv.y; }
+    Vec2 uv_of(Vec2 p) const {
+        const Vec2 r = p - origin;
+        const double det = du.cross(dv);
+        return {r.cross(dv) / det, du.cross(r) / det};
+    }
+};
+
 TEST_F(RendererTest, DrawTransformRotatesScalesAndMirrors) {
     auto* item = tree.root()->make_child<Shape>("item", Vec2{100, 100});
     item->paint = [](Shape& s) {
@@ -240,14 +262,18 @@ TEST_F(RendererTest, DrawTransformRotatesScalesAndMirrors) {
     frame();
     const DrawList& list = item->draw_list();
     ASSERT_EQ(list.commands().size(), 3u);
-    const CanvasVertex* rect = &list.vertices()[list.commands()[0].first_vertex];
-    EXPECT_EQ(rect[1].position(), Vec2(-15, 0));
-    EXPECT_EQ(rect[2].position(), Vec2(-15, 4));
-    // The quarter turn happens before the mirror: +x becomes +y, the line keeps x near 5.
+    // The box's far corners, where its (u, v) reach 1, went through the mirror and stretch.
+    const QuadFrame rect(&list.vertices()[list.commands()[0].first_vertex]);
+    EXPECT_LT(rect.at({1, 0}).distance_to({-15, 0}), 1e-5);
+    EXPECT_LT(rect.at({1, 1}).distance_to({-15, 4}), 1e-5);
+    // The quarter turn happens before the mirror: +x becomes +y, the line keeps x near 5,
+    // within its half width plus a pixel of margin, both stretched twice by the mirror, and
+    // starts a margin above y = 0.
+    const double margin = 1.0 / std::sqrt(2.0);
     for (std::uint32_t v = 0; v < list.commands()[1].vertex_count; ++v) {
         const Vec2 p = list.vertices()[list.commands()[1].first_vertex + v].position();
-        EXPECT_NEAR(p.x, 5.0, 2.0 + 1e-6);
-        EXPECT_GE(p.y, -1e-6);
+        EXPECT_NEAR(p.x, 5.0, 2.0 * (1.0 + margin) + 1e-6);
+        EXPECT_GE(p.y, -margin - 1e-6);
     }
     EXPECT_LE(list.bounds().position.x, -15.0);
 }
@@ -267,13 +293,15 @@ TEST_F(RendererTest, NotSimplePolygonsDrawNothingUnlessFoldsMayBeFilled) {
     EXPECT_EQ(item->draw_list().commands().size(), 1u);
 }
 
-TEST_F(RendererTest, FeathersAntialiasedEdgesOnlyWithoutMultisampling) {
+TEST_F(RendererTest, FeathersAntialiasedPolygonsOnlyWithoutMultisampling) {
     auto backend = std::make_unique<RecordingBackend>(false);
     Renderer plain_context(std::move(backend));
     auto* item = tree.root()->make_child<Shape>("item");
     item->paint = [](Shape& s) {
+        const Vec2 square[] = {{0, 0}, {20, 0}, {20, 20}, {0, 20}};
+        s.draw_polygon(square, Color{}, PolygonStyle{.antialiased = true});
+        s.draw_polygon(square, Color{});
         s.draw_circle({20, 20}, 10, {}, true);
-        s.draw_circle({60, 20}, 10, {}, false);
     };
     auto faded = [&] {
         int n = 0;
@@ -284,7 +312,99 @@ TEST_F(RendererTest, FeathersAntialiasedEdgesOnlyWithoutMultisampling) {
     EXPECT_EQ(faded(), 0);
     item->queue_redraw();
     plain_context.draw(*tree.root(), VIEW);
-    EXPECT_GT(faded(), 8);
+    EXPECT_EQ(faded(), 4) << "one rim vertex per corner of the antialiased square, none for the circle";
+}
+
+struct RoundCase {
+    std::string name;
+    DrawOp op;
+    double start, end;  // radians; the whole turn for circles and rings
+    double inner;       // radius the shape begins at
+    double outer;
+};
+
+class RendererRound : public RendererTest, public ::testing::WithParamInterface<RoundCase> {};
+
+// A circle, ring or arc is one quad whose (u, v) are the position in outer radii: points on the
+// true outline must land on |uv| = 1 (or the inner radius) inside the quad, within the arc's
+// sweep, and points past the arc's ends outside it, under a rotated, mirrored draw transform.
+TEST_P(RendererRound, IsOneQuadThatMapsItsTrueOutline) {
+    const RoundCase& c = GetParam();
+    const Vec2 centre{40, 30};
+    const Transform2D xf = Transform2D::from(0.7, {12, -5}, {-1.5, 1.5});
+    auto* item = tree.root()->make_child<Shape>("round");
+    item->paint = [&](Shape& s) {
+        s.draw_set_transform(xf);
+        const double mid = (c.inner + c.outer) * 0.5;
+        const double width = c.outer - c.inner;
+        if (c.op == DrawOp::CIRCLE) s.draw_circle(centre, c.outer, {}, true);
+        if (c.op == DrawOp::RING) s.draw_ring(centre, mid, {}, width, true);
+        if (c.op == DrawOp::ARC) s.draw_arc(centre, mid, c.start, c.end, {}, width, true);
+    };
+    frame();
+    const DrawList& list = item->draw_list();
+    ASSERT_EQ(list.commands().size(), 1u);
+    EXPECT_EQ(list.commands()[0].op, c.op);
+    ASSERT_EQ(list.vertices().size(), 4u);
+    EXPECT_EQ(list.commands()[0].triangle_count(), 2u);
+    const CanvasVertex& first = list.vertices()[0];
+    ASSERT_EQ(first.edge.kind, EdgeKind::ROUND);
+    EXPECT_NEAR(first.edge.shape[0], c.op == DrawOp::CIRCLE ? 0.0 : c.inner / c.outer, 1e-6);
+    const double half = std::min(std::abs(c.end - c.start) * 0.5, PI);
+    EXPECT_NEAR(std::atan2(first.edge.shape[2], first.edge.shape[1]), half, 1e-6);
+    EXPECT_EQ(first.edge.shape[3], half < PI ? 1.0F : 0.0F);
+
+    const QuadFrame quad(list.vertices().data());
+    Vec2 lo{first.u, first.v};
+    Vec2 hi = lo;
+    for (const CanvasVertex& v : list.vertices()) {
+        lo = {std::min<double>(lo.x, v.u), std::min<double>(lo.y, v.v)};
+        hi = {std::max<double>(hi.x, v.u), std::max<double>(hi.y, v.v)};
+    }
+    auto local = [&](double angle, double radius) {
+        return quad.uv_of(xf.xform(centre + Vec2::from_angle(angle) * radius));
+    };
+    const double sweep = c.end - c.start;
+    for (int i = 0; i <= 16; ++i) {
+        const double angle = c.start + sweep * i / 16.0;
+        for (double radius : {c.inner, c.outer}) {
+            if (radius <= 0.0) continue;
+            const Vec2 uv = local(angle, radius);
+            EXPECT_NEAR(uv.length(), radius / c.outer, 1e-5) << "at " << angle;
+            EXPECT_LE(std::abs(std::atan2(uv.y, uv.x)), half + 1e-5) << "at " << angle;
+            EXPECT_TRUE(uv.x > lo.x && uv.y > lo.y && uv.x < hi.x && uv.y < hi.y) << "outside the quad at " << angle;
+            // Recorded bounds hold the outline itself, not what the drawn quad reaches past it.
+            const Vec2 p = xf.xform(centre + Vec2::from_angle(angle) * radius);
+            const Rect2 b = list.bounds().grown(1e-6);
+            EXPECT_TRUE(p.x >= b.position.x && p.y >= b.position.y && p.x <= b.end().x && p.y <= b.end().y);
+        }
+    }
+    if (half < PI) {
+        for (double past : {c.start - 0.2 * std::copysign(1.0, sweep), c.end + 0.2 * std::copysign(1.0, sweep)}) {
+            const Vec2 uv = local(past, c.outer);
+            EXPECT_GT(std::abs(std::atan2(uv.y, uv.x)), half) << "past an end at " << past;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, RendererRound,
+    ::testing::Values(RoundCase{"Circle", DrawOp::CIRCLE, 0.0, TAU, 0.0, 12.0},
+                      RoundCase{"Ring", DrawOp::RING, 0.0, TAU, 9.0, 12.0},
+                      RoundCase{"Arc", DrawOp::ARC, 0.3, 0.3 + PI * 1.25, 7.0, 10.0},
+                      RoundCase{"ArcBackwards", DrawOp::ARC, 2.0, -0.5, 7.0, 10.0},
+                      RoundCase{"ArcAcrossTheSeam", DrawOp::ARC, -PI * 0.9, -PI * 1.3, 4.0, 10.0},
+                      RoundCase{"ThickArcIsASector", DrawOp::ARC, 0.0, 1.0, -2.0, 6.0}),
+    [](const auto& param_info) { return param_info.param.name; });
+
+TEST_F(RendererTest, ArcsWithGivenSegmentsStayPolygonal) {
+    auto* item = tree.root()->make_child<Shape>("hexagonal");
+    item->paint = [](Shape& s) { s.draw_arc({40, 40}, 20, 0, TAU, {}, 2, false, 6); };
+    frame();
+    const DrawList& list = item->draw_list();
+    ASSERT_EQ(list.commands().size(), 1u);
+    EXPECT_EQ(list.vertices()[0].edge.kind, EdgeKind::STROKE);
+    EXPECT_GE(list.commands()[0].triangle_count(), 12u);
 }
 
 }  // namespace

@@ -34,11 +34,11 @@ double distance_to_polyline(Vec2 p, const std::vector<Vec2>& line) {
     return best;
 }
 
-DrawList stroke(const std::vector<Vec2>& points, const StrokeStyle& style, double feather = 0.0,
+DrawList stroke(const std::vector<Vec2>& points, const StrokeStyle& style, double margin = 0.0,
                 std::vector<Color> colors = {Color{}}) {
     DrawList list;
     list.begin(DrawOp::POLYLINE);
-    Stroker::stroke(list, points, colors, style, feather);
+    Stroker::stroke(list, points, colors, style, margin);
     list.end();
     return list;
 }
@@ -110,21 +110,82 @@ TEST(Stroker, ColoursFollowThePointsAndWidthZeroIsAHairline) {
     EXPECT_NEAR(covered_area(list), 10.0, 1e-9);
 }
 
-TEST(Stroker, FeatherAddsATransparentRimOutsideTheFullWidth) {
-    const double feather = 1.0;
-    const DrawList plain = stroke(ELBOW, style(LineJoint::ROUND, LineCap::BUTT));
-    const DrawList rimmed = stroke(ELBOW, style(LineJoint::ROUND, LineCap::BUTT), feather);
-    int faded = 0;
-    for (const CanvasVertex& v : rimmed.vertices()) {
-        if (v.color().a > 0.0) continue;
-        ++faded;
-        // Out from the centre line by the half width plus the rim (a little more at square corners).
-        const double d = distance_to_polyline(v.position(), ELBOW);
-        EXPECT_GE(d + 1e-6, 5.0) << "rim vertex inside the stroke at " << v.x << "," << v.y;
-        EXPECT_LE(d, 5.0 + feather * 1.5 + 1e-6);
+// The fragment stage fades where |u| passes 1: every vertex is recorded on the outline, drawn
+// the margin further out, and says how far across the line it is drawn, in half widths.
+TEST(Stroker, MarginWidensTheDrawnStripAndEachVertexSaysHowFarAcrossItIs) {
+    const double margin = 1.0;
+    const DrawList list = stroke(ELBOW, style(LineJoint::ROUND, LineCap::ROUND), margin);
+    double widest = 0.0;
+    double widest_drawn = 0.0;
+    for (const CanvasVertex& v : list.vertices()) {
+        ASSERT_EQ(v.edge.kind, EdgeKind::STROKE);
+        const double d = distance_to_polyline(v.position() + v.grow(), ELBOW);
+        EXPECT_NEAR(std::abs(static_cast<double>(v.u)) * 5.0, d, 1e-4) << "at " << v.x << "," << v.y;
+        widest = std::max(widest, distance_to_polyline(v.position(), ELBOW));
+        widest_drawn = std::max(widest_drawn, d);
     }
-    EXPECT_GT(faded, 6);
-    EXPECT_EQ(rimmed.vertices().size() - plain.vertices().size(), static_cast<std::size_t>(faded));
+    EXPECT_NEAR(widest, 5.0, 1e-4);
+    EXPECT_NEAR(widest_drawn, 5.0 + margin, 1e-4);
+    // Arcs for the wider drawn strip take finer chords; the area differs by no more than those cut.
+    EXPECT_NEAR(covered_area(list), 1975.0 + 5.0 * QUARTER_DISC, 5.0 * QUARTER_ARC_CUT)
+        << "the outline recorded is the stroke's own";
+}
+
+struct EndCase {
+    std::string name;
+    StrokeStyle style;
+    bool sharp;     // butt or square: the fragment stage fades across the end too
+    double reach;   // how far the true end lies past the end point
+};
+
+class StrokerEnds : public ::testing::TestWithParam<EndCase> {};
+
+// v runs along the line in half widths from the true begin; sharp ends reach the margin past
+// the true end, with v past 0 and past the length there, so the fade sits on the true end.
+TEST_P(StrokerEnds, SharpEndsReachPastTheTrueEndAndSayWhereAlongTheyAre) {
+    const EndCase& c = GetParam();
+    const double margin = 1.0;
+    const double hw = 5.0;
+    const DrawList list = stroke(ELBOW, c.style, margin);
+    const EdgeShape& edge = list.vertices()[0].edge;
+    ASSERT_EQ(edge.kind, EdgeKind::STROKE);
+    EXPECT_EQ(edge.shape[1], c.sharp ? 1.0F : 0.0F);
+    EXPECT_EQ(edge.shape[2], c.sharp ? 1.0F : 0.0F);
+    const double length = 200.0 + 2.0 * c.reach;
+    EXPECT_NEAR(static_cast<double>(edge.shape[0]) * hw, length, 1e-4);
+    int beyond = 0;
+    for (const CanvasVertex& v : list.vertices()) {
+        const double along = static_cast<double>(v.v) * hw;
+        if (v.x > 99.0F && v.y > -6.0F && v.y < 6.0F) {
+            EXPECT_NEAR(along, 100.0 + c.reach, 1e-4) << "at the elbow";
+        }
+        if (!c.sharp) continue;
+        const Vec2 drawn = v.position() + v.grow();
+        if (along < 0.0) {
+            ++beyond;
+            EXPECT_NEAR(along, -margin, 1e-4);
+            EXPECT_NEAR(drawn.x, -(c.reach + margin), 1e-4);
+            EXPECT_NEAR(v.x, -c.reach, 1e-4) << "recorded on the true end";
+        } else if (along > length) {
+            ++beyond;
+            EXPECT_NEAR(along, length + margin, 1e-4);
+            EXPECT_NEAR(drawn.y, 100.0 + c.reach + margin, 1e-4);
+            EXPECT_NEAR(v.y, 100.0 + c.reach, 1e-4) << "recorded on the true end";
+        }
+    }
+    EXPECT_EQ(beyond, c.sharp ? 4 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Caps, StrokerEnds,
+                         ::testing::Values(EndCase{"Butt", style(LineJoint::MITER, LineCap::BUTT), true, 0.0},
+                                           EndCase{"Square", style(LineJoint::MITER, LineCap::SQUARE), true, 5.0},
+                                           EndCase{"Round", style(LineJoint::MITER, LineCap::ROUND), false, 0.0}),
+                         [](const auto& param_info) { return param_info.param.name; });
+
+TEST(Stroker, ClosedStrokesHaveNoEnds) {
+    const DrawList list = stroke({{0, 0}, {100, 0}, {100, 100}, {0, 100}}, style(LineJoint::MITER, LineCap::BUTT, true), 1.0);
+    EXPECT_EQ(list.vertices()[0].edge.shape[1], 0.0F);
+    EXPECT_EQ(list.vertices()[0].edge.shape[2], 0.0F);
 }
 
 }  // namespace

@@ -1,0 +1,27 @@
+// The canvas shaders of the GL ES backend: the vertex stage that places every item by its row
+// in the item-data texture, and the fragment stages, built in or from a ShaderMaterial, that
+// smooth the outline each vertex's EdgeKind describes. Needs a current GL ES 3.0 context.
+#pragma once
+
+#include <string>
+
+namespace zk {
+
+// The built-in fragment stage: texture times colour, cut to the outline.
+const std::string& default_fragment_source();
+// A material's source with what its header promises it may read, cut to the outline as well.
+std::string material_fragment_source(const std::string& material);
+// Compiles the vertex stage with that fragment stage; 0 on failure, with the reason in log.
+unsigned link_canvas_program(const std::string& fragment, std::string& log);
+
+// Vertex attribute locations.
+constexpr unsigned ATTR_POSITION = 0;
+constexpr unsigned ATTR_UV = 1;
+constexpr unsigned ATTR_COLOR = 2;
+constexpr unsigned ATTR_SLOT = 3;  // the item's slot, its EdgeKind in the top bits
+constexpr unsigned ATTR_EDGE = 4;
+constexpr unsigned SLOT_BITS = 28;
+constexpr int ITEMS_PER_ROW = 256;
+constexpr int TEXELS_PER_ITEM = 3;  // basis, origin, modulate
+
+}  // namespace zk
