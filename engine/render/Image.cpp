@@ -12,7 +12,11 @@
 #include <stb_image.h>
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
+// The library's deflate code trips GCC's null-dereference analysis once inlined at -O3.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnull-dereference"
 #include <stb_image_write.h>
+#pragma GCC diagnostic pop
 
 namespace zk {
 

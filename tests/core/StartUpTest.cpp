@@ -73,7 +73,9 @@ TEST_F(StartUp, ChangeFadesOutSwapsAndFadesBackAndIgnoresASecondRequest) {
     EXPECT_GE(n * FRAME, 2 * SceneManager::FADE_TIME + FRAME - 1e-9);
     EXPECT_EQ(entered, (std::vector<std::string>{"test/A"}));
     EXPECT_EQ(changed, (std::vector<std::string>{"test/A"}));
-    EXPECT_EQ(tree->current_scene()->name(), "test/A");
+    const Node* scene = tree->current_scene();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->name(), "test/A");
     EXPECT_EQ(scenes().fade_opacity(), 0.0);
 }
 
@@ -82,7 +84,9 @@ TEST_F(StartUp, ChangeFromAPausedGameArrivesUnpaused) {
     scenes().goto_scene("test/A");
     frames_until_idle();
     EXPECT_FALSE(tree->is_paused());
-    EXPECT_EQ(tree->current_scene()->name(), "test/A");
+    const Node* scene = tree->current_scene();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->name(), "test/A");
 }
 
 TEST_F(StartUp, MissingAndFailedScenesKeepTheOldOneAndLetLaterChangesRun) {
@@ -100,7 +104,9 @@ TEST_F(StartUp, MissingAndFailedScenesKeepTheOldOneAndLetLaterChangesRun) {
 
     scenes().goto_scene("test/A");
     frames_until_idle();
-    EXPECT_EQ(tree->current_scene()->name(), "test/A");
+    const Node* scene = tree->current_scene();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->name(), "test/A");
 }
 
 TEST_F(StartUp, PerformanceModeSetsTheTickRateExceptOnTheServer) {
