@@ -67,7 +67,13 @@ protected:
         }
         return out;
     }
-    Button* button(const char* name) const { return dynamic_cast<Button*>(screen->find_child(name, true)); }
+    // A missing button fails the test and stands in as a detached one, so callers never see null.
+    Button& button(const char* name) const {
+        if (auto* b = dynamic_cast<Button*>(screen->find_child(name, true))) return *b;
+        ADD_FAILURE() << "no button " << name;
+        static Button missing;
+        return missing;
+    }
 
     template <class Fn>
     static void collect_labels(const Node& node, Fn&& fn) {
@@ -168,16 +174,16 @@ TEST_F(ResultsScreenTest, TheRecordLineFollowsTheRecordFields) {
 TEST_F(ResultsScreenTest, ButtonsAskAndTheScreenStaysUntilTheListenerActs) {
     screen->show_result(sample_win(), {{"total", 5}}, {}, "Valle Rojo");
     tree.process_step(0.5);
-    EXPECT_TRUE(button("PlayAgain")->has_focus());
+    EXPECT_TRUE(button("PlayAgain").has_focus());
     tap(Key::ENTER);
-    click(button("Leave")->screen_rect().center());
+    click(button("Leave").screen_rect().center());
     EXPECT_EQ(log, (std::vector<std::string>{"replay", "back"}));
     EXPECT_TRUE(screen->is_showing());
-    EXPECT_EQ(button("Leave")->text(), "MENU");
+    EXPECT_EQ(button("Leave").text(), "MENU");
 
     screen->online = true;
     screen->show_result(sample_win(), {{"total", 5}}, {}, "Valle Rojo");
-    EXPECT_EQ(button("Leave")->text(), "BACK TO LOBBY");
+    EXPECT_EQ(button("Leave").text(), "BACK TO LOBBY");
     screen->hide_screen();
     EXPECT_FALSE(screen->is_showing());
 }
@@ -189,7 +195,9 @@ TEST_F(ResultsScreenTest, ShowingAgainRebuildsEverything) {
     EXPECT_EQ(rows(), (std::vector<Row>{{1, "Rider", "01:00.00"}}));
     EXPECT_EQ(label("DEFEAT"), nullptr);
     EXPECT_EQ(label("Coins collected"), nullptr);
-    EXPECT_EQ(button("PlayAgain")->parent()->child_count(), 2u);
+    const Node* row = button("PlayAgain").parent();
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->child_count(), 2u);
 }
 
 TEST_F(ResultsScreenTest, LongStandingsScrollWhileTheButtonsStayOnScreen) {
@@ -216,7 +224,7 @@ TEST_F(ResultsScreenTest, LongStandingsScrollWhileTheButtonsStayOnScreen) {
         const double expected = c.height > 0.0 ? c.height : body->minimum_size().y;
         EXPECT_DOUBLE_EQ(scroll->size().y, expected) << c.window.y << " " << c.rows;
         EXPECT_EQ(scroll->max_scroll() > 0.0, c.height > 0.0) << c.window.y << " " << c.rows;
-        EXPECT_LE(button("PlayAgain")->screen_rect().end().y, c.window.y) << c.window.y;
+        EXPECT_LE(button("PlayAgain").screen_rect().end().y, c.window.y) << c.window.y;
     }
     // A change of the window refits the open screen.
     Viewport::set_size({1280, 900});
