@@ -131,10 +131,7 @@ private:
 
 template <class T, class... CtorArgs>
 T* Node::make_child(CtorArgs&&... args) {
-    auto owned = std::make_unique<T>(std::forward<CtorArgs>(args)...);
-    T* raw = owned.get();
-    add_child(std::move(owned));
-    return raw;
+    return adopt(std::make_unique<T>(std::forward<CtorArgs>(args)...));
 }
 
 }  // namespace zk
