@@ -208,7 +208,22 @@ void App::set_paused(bool paused) {
     }
 }
 
+GlSurface App::gl_surface() {
+    GlSurface surface;
+    surface.make_current = [this](bool bind) {
+        return SDL_GL_MakeCurrent(_window, bind ? _context : nullptr) == 0;
+    };
+    surface.swap = [this] { SDL_GL_SwapWindow(_window); };
+    surface.drawable_size = [this](int& w, int& h) { SDL_GL_GetDrawableSize(_window, &w, &h); };
+    surface.clear_color = [this] { return _clear_color; };
+    return surface;
+}
+
 void App::draw() {
+    if (!_presents_itself) {
+        draw_frame.emit();
+        return;
+    }
     int w = 0;
     int h = 0;
     SDL_GL_GetDrawableSize(_window, &w, &h);

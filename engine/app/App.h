@@ -2,6 +2,7 @@
 // input and real time to a MainLoop, and the system's window and lifecycle events as signals.
 #pragma once
 
+#include "engine/app/GlSurface.h"
 #include "engine/core/Signal.h"
 #include "engine/input/InputEvent.h"
 #include "engine/input/SdlEventTranslator.h"
@@ -44,7 +45,8 @@ public:
     bool init(const AppConfig& config);
     // Runs frames until the tree asks to quit and returns its exit code. A frame: poll events
     // (each is parsed by Input, then emitted on input_event), main_loop.iteration, with a window
-    // clear + draw_frame + swap, Input::end_frame, then sleep out Engine::max_fps(). Headless
+    // clear + draw_frame + swap (only draw_frame once presentation is handed over),
+    // Input::end_frame, then sleep out Engine::max_fps(). Headless
     // with no fps cap, frames are held to the physics rate so a server does not spin. While it
     // runs, app_paused and back_requested are passed on to the tree's signals of those names.
     int run(SceneTree& tree, MainLoop& main_loop);
@@ -56,6 +58,12 @@ public:
     Vec2 window_size() const;
     void set_title(std::string_view title);
     void set_clear_color(const Color& color) { _clear_color = color; }
+
+    // The window's context for a renderer that draws on a thread of its own; call it only with
+    // a window. After hand_over_presentation, draw_frame's receiver clears and shows the
+    // window itself and the frame loop makes no GL call.
+    GlSurface gl_surface();
+    void hand_over_presentation() { _presents_itself = false; }
 
     // Headless, the clipboard lives inside the process.
     std::string clipboard_get() const;
@@ -95,6 +103,7 @@ private:
     std::string _clipboard;
     bool _sdl_started = false;
     bool _paused = false;
+    bool _presents_itself = true;
 };
 
 }  // namespace zk

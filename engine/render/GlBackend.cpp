@@ -100,17 +100,19 @@ struct GlBackend::GpuTexture {
 
 struct GlBackend::Program {
     GLuint id = 0;
+    bool compiled = false;
     bool failed = false;
+    std::string source;  // the material's, kept for compiling on the drawing thread
     GLint u_items = -1, u_viewport = -1, u_texture = -1, u_viewport_px = -1, u_px_scale = -1, u_drawable_h = -1;
-    std::vector<std::pair<std::string, GLint>> params;
-    std::weak_ptr<const ShaderMaterial> source;
+    std::vector<std::pair<std::string, GLint>> locations;
+    std::weak_ptr<const ShaderMaterial> material;
 
     GLint location(const std::string& name) {
-        for (const auto& [known, at] : params) {
+        for (const auto& [known, at] : locations) {
             if (known == name) return at;
         }
-        params.emplace_back(name, glGetUniformLocation(id, name.c_str()));
-        return params.back().second;
+        locations.emplace_back(name, glGetUniformLocation(id, name.c_str()));
+        return locations.back().second;
     }
 };
 
@@ -118,11 +120,36 @@ struct GlBackend::Program {
 // one draw call for every stretch of them that lies back to back in the index buffer.
 struct GlBackend::Run {
     const Batch* batch = nullptr;  // the first; material and clip are the same in all
-    GLuint texture = 0;            // 0 while only plain colour joined
+    TextureRef texture;            // plain while only plain colour joined
     bool serves_plain = true;      // the texture has the white block
     bool has_plain = false;
-    std::uint32_t first = 0;       // into _run_pieces
-    std::uint32_t count = 0;
+    Program* program = nullptr;    // null: the built-in one
+    std::vector<std::pair<std::string, ShaderParam>> params;  // the material's, as of this frame
+    bool clipped = false;
+    Rect2 clip;
+    std::uint32_t first_piece = 0;  // into _run_pieces
+    std::uint32_t piece_count = 0;
+    std::uint32_t first_span = 0;   // into _spans
+    std::uint32_t span_count = 0;
+};
+
+// One draw call: a stretch of the index buffer, and whether the frame's slice ends with it.
+struct GlBackend::Span {
+    std::size_t first_index = 0;
+    std::size_t count = 0;
+    bool flush = false;
+};
+
+struct GlBackend::AtlasUpload {
+    int page = 0;
+    int x = 0, y = 0, w = 0, h = 0;
+    std::vector<std::uint32_t> pixels;
+};
+
+struct GlBackend::OwnUpload {
+    GpuTexture* entry = nullptr;
+    Image image;
+    TextureOptions options;
 };
 
 GlBackend::GlBackend() {
@@ -217,6 +244,15 @@ void GlBackend::_release_targets() {
 }
 
 GlBackend::~GlBackend() {
+    if (_worker.joinable()) {
+        {
+            std::lock_guard lock(_mutex);
+            _quit = true;
+        }
+        _changed.notify_all();
+        _worker.join();
+        _surface.make_current(true);
+    }
     _release_targets();
     for (auto& [id, t] : _textures) {
         if (t->id != 0) glDeleteTextures(1, &t->id);
@@ -386,7 +422,7 @@ void GlBackend::_sweep() {
     }
     for (auto it = _textures.begin(); it != _textures.end();) {
         if (it->second->source.expired()) {
-            if (it->second->id != 0) glDeleteTextures(1, &it->second->id);
+            if (it->second->id != 0) _doomed_textures.push_back(it->second->id);
             _atlas.release(it->second->region);
             it = _textures.erase(it);
         } else {
@@ -394,8 +430,8 @@ void GlBackend::_sweep() {
         }
     }
     for (auto it = _programs.begin(); it != _programs.end();) {
-        if (it->second->source.expired()) {
-            if (it->second->id != 0) glDeleteProgram(it->second->id);
+        if (it->second->material.expired()) {
+            if (it->second->id != 0) _doomed_programs.push_back(it->second->id);
             it = _programs.erase(it);
         } else {
             ++it;
@@ -478,7 +514,7 @@ void GlBackend::_sync_texture(const Batch& batch, const RenderFrame& frame) {
         // Items placed while it was elsewhere still point there.
         if (known) ++_atlas_epoch;
     }
-    if (entry->region.placed()) _upload_to_atlas(*entry, t);
+    if (entry->region.placed()) _queue_atlas_upload(*entry, t);
 }
 
 GLuint GlBackend::_atlas_page(int page) {
@@ -498,51 +534,70 @@ GLuint GlBackend::_atlas_page(int page) {
     return _atlas_pages[static_cast<std::size_t>(page)];
 }
 
-void GlBackend::_upload_to_atlas(GpuTexture& entry, const Texture& t) {
+void GlBackend::_queue_atlas_upload(const GpuTexture& entry, const Texture& t) {
     // The image framed by copies of its edge pixels.
     constexpr int G = TextureAtlas::GUTTER;
-    const int w = t.width() + 2 * G;
-    const int h = t.height() + 2 * G;
-    thread_local std::vector<std::uint32_t> framed;
-    framed.resize(static_cast<std::size_t>(w) * h);
+    AtlasUpload& up = _atlas_uploads.emplace_back();
+    up.page = entry.region.page;
+    up.x = entry.region.x - G;
+    up.y = entry.region.y - G;
+    up.w = t.width() + 2 * G;
+    up.h = t.height() + 2 * G;
+    up.pixels.resize(static_cast<std::size_t>(up.w) * up.h);
     const auto* src = reinterpret_cast<const std::uint32_t*>(t.image().data());
-    for (int y = 0; y < h; ++y) {
+    for (int y = 0; y < up.h; ++y) {
         const int sy = std::clamp(y - G, 0, t.height() - 1);
-        for (int x = 0; x < w; ++x) {
-            framed[static_cast<std::size_t>(y) * w + x] = src[static_cast<std::size_t>(sy) * t.width() + std::clamp(x - G, 0, t.width() - 1)];
+        for (int x = 0; x < up.w; ++x) {
+            up.pixels[static_cast<std::size_t>(y) * up.w + x] =
+                src[static_cast<std::size_t>(sy) * t.width() + std::clamp(x - G, 0, t.width() - 1)];
         }
     }
+}
+
+void GlBackend::_run_uploads() {
+    for (GLuint id : _doomed_textures) glDeleteTextures(1, &id);
+    for (GLuint id : _doomed_programs) glDeleteProgram(id);
+    _doomed_textures.clear();
+    _doomed_programs.clear();
     glActiveTexture(GL_TEXTURE0 + TEXTURE_UNIT);
-    glBindTexture(GL_TEXTURE_2D, _atlas_page(entry.region.page));
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, entry.region.x - G, entry.region.y - G, w, h, GL_RGBA, GL_UNSIGNED_BYTE,
-                    framed.data());
-}
-
-GLuint GlBackend::_own_texture(GpuTexture& entry, const Texture& t) {
-    if (entry.id == 0) glGenTextures(1, &entry.id);
-    if (entry.own_version != t.version()) {
-        glActiveTexture(GL_TEXTURE0 + TEXTURE_UNIT);
-        glBindTexture(GL_TEXTURE_2D, entry.id);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t.image().data());
-        set_sampling(t.options());
-        entry.own_version = t.version();
+    for (const AtlasUpload& up : _atlas_uploads) {
+        glBindTexture(GL_TEXTURE_2D, _atlas_page(up.page));
+        glTexSubImage2D(GL_TEXTURE_2D, 0, up.x, up.y, up.w, up.h, GL_RGBA, GL_UNSIGNED_BYTE, up.pixels.data());
     }
-    return entry.id;
+    for (const OwnUpload& up : _own_uploads) {
+        if (up.entry->id == 0) glGenTextures(1, &up.entry->id);
+        glBindTexture(GL_TEXTURE_2D, up.entry->id);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, up.image.width(), up.image.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     up.image.data());
+        set_sampling(up.options);
+    }
+    _atlas_uploads.clear();
+    _own_uploads.clear();
 }
 
-GLuint GlBackend::_texture_of(const Texture* texture, const ItemState& state, bool& serves_plain) {
+GlBackend::TextureRef GlBackend::_texture_of(const Texture* texture, const ItemState& state, bool& serves_plain) {
     serves_plain = true;
-    if (texture == nullptr) return 0;
+    if (texture == nullptr) return {};
     // Neighbouring pieces mostly share their texture.
     if (texture != _last_texture) {
         _last_texture = texture;
         _last_entry = _textures[texture->id()].get();
     }
     GpuTexture& entry = *_last_entry;
-    if (entry.region.placed() && state.in_atlas) return _atlas_page(entry.region.page);
+    if (entry.region.placed() && state.in_atlas) return {entry.region.page, nullptr};
     serves_plain = texture->serves_plain_color();
-    return _own_texture(entry, *texture);
+    if (entry.own_version != texture->version()) {
+        // A copy: the game may change the texture while the frame is still being drawn.
+        _own_uploads.push_back({&entry, texture->image(), texture->options()});
+        entry.own_version = texture->version();
+    }
+    return {-1, &entry};
+}
+
+GLuint GlBackend::_gl_texture(const TextureRef& ref) {
+    if (ref.page >= 0) return _atlas_page(ref.page);
+    return ref.own != nullptr ? ref.own->id : _white;
 }
 
 GlBackend::Program* GlBackend::_program_for(const Batch& batch, const RenderFrame& frame) {
@@ -550,36 +605,43 @@ GlBackend::Program* GlBackend::_program_for(const Batch& batch, const RenderFram
     if (!entry) {
         entry = std::make_unique<Program>();
         const FrameItem& item = frame.items[frame.pieces[batch.first_piece].item];
-        entry->source = item.item->material();
+        entry->material = item.item->material();
+        entry->source = batch.material->source();
+    }
+    return entry.get();
+}
+
+bool GlBackend::_ready(Program& p) {
+    if (!p.compiled) {
+        p.compiled = true;
         std::string log;
-        entry->id = link_canvas_program(material_fragment_source(batch.material->source()), log);
-        entry->failed = entry->id == 0;
-        if (entry->failed) {
+        p.id = link_canvas_program(material_fragment_source(p.source), log);
+        p.failed = p.id == 0;
+        if (p.failed) {
             std::fprintf(stderr, "GlBackend: a shader material does not compile; its items are not drawn:\n%s\n",
                          log.c_str());
         } else {
-            entry->u_items = glGetUniformLocation(entry->id, "u_items");
-            entry->u_viewport = glGetUniformLocation(entry->id, "u_viewport");
-            entry->u_texture = glGetUniformLocation(entry->id, "u_texture");
-            entry->u_viewport_px = glGetUniformLocation(entry->id, "viewport_px");
-            entry->u_px_scale = glGetUniformLocation(entry->id, "zk_px_scale");
-            entry->u_drawable_h = glGetUniformLocation(entry->id, "zk_drawable_height");
+            p.u_items = glGetUniformLocation(p.id, "u_items");
+            p.u_viewport = glGetUniformLocation(p.id, "u_viewport");
+            p.u_texture = glGetUniformLocation(p.id, "u_texture");
+            p.u_viewport_px = glGetUniformLocation(p.id, "viewport_px");
+            p.u_px_scale = glGetUniformLocation(p.id, "zk_px_scale");
+            p.u_drawable_h = glGetUniformLocation(p.id, "zk_drawable_height");
         }
     }
-    return entry->failed ? nullptr : entry.get();
+    return !p.failed;
 }
 
-bool GlBackend::_joins(const Run& run, const Batch& batch, GLuint texture, bool serves_plain) {
+bool GlBackend::_joins(const Run& run, const Batch& batch, const TextureRef& texture, bool serves_plain) {
     const Batch& first = *run.batch;
     if (first.material != batch.material || first.clipped != batch.clipped) return false;
     if (first.clipped && first.clip != batch.clip) return false;
-    if (texture == 0) return run.texture == 0 || run.serves_plain;
-    return run.texture == texture || (run.texture == 0 && (!run.has_plain || serves_plain));
+    if (texture.plain()) return run.texture.plain() || run.serves_plain;
+    return run.texture == texture || (run.texture.plain() && (!run.has_plain || serves_plain));
 }
 
-void GlBackend::_build_runs(const RenderFrame& frame) {
+void GlBackend::_build_runs(const RenderFrame& frame, RenderStats& stats) {
     _last_texture = nullptr;
-    _runs.clear();
     _run_pieces.clear();
     for (const Batch& batch : frame.batches) {
         for (std::uint32_t p = batch.first_piece; p < batch.first_piece + batch.piece_count; ++p) {
@@ -587,38 +649,80 @@ void GlBackend::_build_runs(const RenderFrame& frame) {
             const ItemState& state = *_frame_states[piece.item];
             const Texture* texture = frame.items[piece.item].list->commands()[piece.command].texture.get();
             bool serves_plain = true;
-            const GLuint id = _texture_of(texture, state, serves_plain);
-            if (_runs.empty() || !_joins(_runs.back(), batch, id, serves_plain)) {
-                _runs.push_back({&batch, 0, true, false, static_cast<std::uint32_t>(_run_pieces.size()), 0});
+            const TextureRef ref = _texture_of(texture, state, serves_plain);
+            if (_runs.empty() || !_joins(_runs.back(), batch, ref, serves_plain)) {
+                Run& run = _runs.emplace_back();
+                run.batch = &batch;
+                run.clipped = batch.clipped;
+                run.clip = batch.clip;
+                run.first_piece = static_cast<std::uint32_t>(_run_pieces.size());
+                if (batch.material != nullptr) {
+                    run.program = _program_for(batch, frame);
+                    run.params = batch.material->params();
+                }
             }
             Run& run = _runs.back();
-            if (id == 0) {
+            if (ref.plain()) {
                 run.has_plain = true;
-            } else if (run.texture == 0) {
-                run.texture = id;
+            } else if (run.texture.plain()) {
+                run.texture = ref;
                 run.serves_plain = serves_plain;
             }
-            ++run.count;
+            ++run.piece_count;
             _run_pieces.push_back({p, &state});
         }
     }
+    _unflushed = 0;
+    for (Run& run : _runs) _build_spans(run, frame, stats);
 }
 
-void GlBackend::_draw_run(const Run& run, const RenderFrame& frame, RenderStats& stats) {
-    const Batch& batch = *run.batch;
+void GlBackend::_build_spans(Run& run, const RenderFrame& frame, RenderStats& stats) {
+    run.first_span = static_cast<std::uint32_t>(_spans.size());
+    std::size_t run_start = 0;
+    std::size_t run_end = 0;
+    auto cut = [&] {
+        while (run_end > run_start) {
+            const std::size_t count = std::min(run_end - run_start, (FLUSH_TRIANGLES - _unflushed) * 3);
+            _unflushed += count / 3;
+            const bool flush = _unflushed >= FLUSH_TRIANGLES;
+            if (flush) _unflushed = 0;
+            _spans.push_back({run_start, count, flush});
+            ++stats.draw_calls;
+            run_start += count;
+        }
+    };
+    for (std::uint32_t k = run.first_piece; k < run.first_piece + run.piece_count; ++k) {
+        const RunPiece& rp = _run_pieces[k];
+        const BatchPiece& piece = frame.pieces[rp.piece];
+        const std::vector<DrawCommand>& commands = frame.items[piece.item].list->commands();
+        const DrawCommand& cmd = commands[piece.command];
+        const std::size_t start = rp.state->i_offset + cmd.first_index;
+        const bool last = piece.command + 1 == commands.size();
+        const std::size_t end = last ? rp.state->i_offset + rp.state->i_capacity : start + cmd.index_count;
+        if (start != run_end) {
+            cut();
+            run_start = start;
+        }
+        run_end = end;
+        stats.primitives += static_cast<int>(cmd.triangle_count());
+    }
+    cut();
+    run.span_count = static_cast<std::uint32_t>(_spans.size()) - run.first_span;
+}
+
+void GlBackend::_draw_run(const Run& run) {
     GLuint program = _program;
     GLint u_items = _u_items, u_viewport = _u_viewport, u_texture = _u_texture;
-    Program* material = nullptr;
-    if (batch.material != nullptr) {
-        material = _program_for(batch, frame);
-        if (material == nullptr) return;
+    Program* material = run.program;
+    if (material != nullptr) {
+        if (!_ready(*material)) return;
         program = material->id;
         u_items = material->u_items;
         u_viewport = material->u_viewport;
         u_texture = material->u_texture;
     }
     glActiveTexture(GL_TEXTURE0 + TEXTURE_UNIT);
-    glBindTexture(GL_TEXTURE_2D, run.texture != 0 ? run.texture : _white);
+    glBindTexture(GL_TEXTURE_2D, _gl_texture(run.texture));
     glUseProgram(program);
     glUniform1i(u_items, ITEM_UNIT);
     glUniform1i(u_texture, TEXTURE_UNIT);
@@ -628,7 +732,7 @@ void GlBackend::_draw_run(const Run& run, const RenderFrame& frame, RenderStats&
         glUniform2f(material->u_px_scale, static_cast<float>(_viewport.x / _drawable.x),
                     static_cast<float>(_viewport.y / _drawable.y));
         glUniform1f(material->u_drawable_h, static_cast<float>(_drawable.y));
-        for (const auto& [name, value] : batch.material->params()) {
+        for (const auto& [name, value] : run.params) {
             const GLint at = material->location(name);
             if (at < 0) continue;
             if (const auto* f = std::get_if<double>(&value)) glUniform1f(at, static_cast<float>(*f));
@@ -639,52 +743,23 @@ void GlBackend::_draw_run(const Run& run, const RenderFrame& frame, RenderStats&
             }
         }
     }
-    if (batch.clipped) {
+    if (run.clipped) {
         const double sx = _drawable.x / _viewport.x;
         const double sy = _drawable.y / _viewport.y;
         glEnable(GL_SCISSOR_TEST);
-        glScissor(static_cast<GLint>(std::floor(batch.clip.position.x * sx)),
-                  static_cast<GLint>(std::floor(_drawable.y - batch.clip.end().y * sy)),
-                  static_cast<GLsizei>(std::ceil(batch.clip.size.x * sx)),
-                  static_cast<GLsizei>(std::ceil(batch.clip.size.y * sy)));
+        glScissor(static_cast<GLint>(std::floor(run.clip.position.x * sx)),
+                  static_cast<GLint>(std::floor(_drawable.y - run.clip.end().y * sy)),
+                  static_cast<GLsizei>(std::ceil(run.clip.size.x * sx)),
+                  static_cast<GLsizei>(std::ceil(run.clip.size.y * sy)));
     } else {
         glDisable(GL_SCISSOR_TEST);
     }
-
-    // Pieces whose index ranges follow each other in the buffer go out as one call, cut where
-    // a slice of the frame is due for flushing.
-    std::size_t run_start = 0;
-    std::size_t run_end = 0;
-    auto flush = [&] {
-        while (run_end > run_start) {
-            const std::size_t count = std::min(run_end - run_start, (FLUSH_TRIANGLES - _unflushed) * 3);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                           byte_offset(run_start * sizeof(std::uint32_t)));
-            ++stats.draw_calls;
-            run_start += count;
-            _unflushed += count / 3;
-            if (_unflushed >= FLUSH_TRIANGLES) {
-                glFlush();
-                _unflushed = 0;
-            }
-        }
-    };
-    for (std::uint32_t k = run.first; k < run.first + run.count; ++k) {
-        const RunPiece& rp = _run_pieces[k];
-        const BatchPiece& piece = frame.pieces[rp.piece];
-        const std::vector<DrawCommand>& commands = frame.items[piece.item].list->commands();
-        const DrawCommand& cmd = commands[piece.command];
-        const std::size_t start = rp.state->i_offset + cmd.first_index;
-        const bool last = piece.command + 1 == commands.size();
-        const std::size_t end = last ? rp.state->i_offset + rp.state->i_capacity : start + cmd.index_count;
-        if (start != run_end) {
-            flush();
-            run_start = start;
-        }
-        run_end = end;
-        stats.primitives += static_cast<int>(cmd.triangle_count());
+    for (std::uint32_t k = run.first_span; k < run.first_span + run.span_count; ++k) {
+        const Span& span = _spans[k];
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(span.count), GL_UNSIGNED_INT,
+                       byte_offset(span.first_index * sizeof(std::uint32_t)));
+        if (span.flush) glFlush();
     }
-    flush();
 }
 
 std::uint64_t GlBackend::_signature(const RenderFrame& frame) const {
@@ -697,9 +772,8 @@ std::uint64_t GlBackend::_signature(const RenderFrame& frame) const {
     };
     mixd(frame.viewport.x);
     mixd(frame.viewport.y);
-    GLfloat clear[4] = {0, 0, 0, 0};
-    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
-    for (GLfloat c : clear) mixd(static_cast<double>(c));
+    for (int v : {_window.x, _window.y, _window.w, _window.h}) mix(static_cast<std::uint64_t>(v));
+    for (float c : _clear) mixd(static_cast<double>(c));
     for (const FrameItem& item : frame.items) {
         mix(item.item->canvas_id());
         mix(item.list->version());
@@ -732,13 +806,44 @@ void GlBackend::_present(int width, int height, const GLintRect& view) {
 
 void GlBackend::render(const RenderFrame& frame, RenderStats& stats) {
     if (_program == 0) return;
+    _wait_idle();
+    if (_worker.joinable()) {
+        int w = 0;
+        int h = 0;
+        _surface.drawable_size(w, h);
+        _window = {0, 0, w, h};
+        const Color c = _surface.clear_color();
+        const float clear[4] = {static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b),
+                                static_cast<float>(c.a)};
+        std::copy(std::begin(clear), std::end(clear), _clear);
+    } else {
+        // On the caller's thread the window's viewport and clear colour are as it set them.
+        GLint view[4] = {0, 0, 0, 0};
+        glGetIntegerv(GL_VIEWPORT, view);
+        _window = {view[0], view[1], view[2], view[3]};
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, _clear);
+    }
+    _prepare(frame, stats);
+    if (!_worker.joinable()) {
+        _execute();
+        return;
+    }
+    if (_caller_bound) {
+        _surface.make_current(false);
+        _caller_bound = false;
+    }
+    {
+        std::lock_guard lock(_mutex);
+        _job = true;
+    }
+    _changed.notify_all();
+}
+
+void GlBackend::_prepare(const RenderFrame& frame, RenderStats& stats) {
     ++_frame_number;
     if (_frame_number % SWEEP_EVERY_FRAMES == 0) _sweep();
-    GLint view[4] = {0, 0, 0, 0};
-    glGetIntegerv(GL_VIEWPORT, view);
     _viewport = frame.viewport;
-    _drawable = Vec2(std::max(view[2], 1), std::max(view[3], 1));
-
+    _drawable = Vec2(std::max(_window.w, 1), std::max(_window.h, 1));
     if (_index_count > MIN_COMPACT_INDICES && static_cast<double>(_wasted_indices) > MAX_WASTE * _index_count) {
         _compact(frame);
     }
@@ -755,30 +860,39 @@ void GlBackend::render(const RenderFrame& frame, RenderStats& stats) {
         _write_item_data(state, item);
         _frame_states.push_back(&state);
     }
+    const std::uint64_t signature = _signature(frame);
+    _same_picture = _have_picture && signature == _last_signature;
+    _last_signature = signature;
+    _runs.clear();
+    _spans.clear();
+    if (!_same_picture) _build_runs(frame, stats);
+    stats.objects = static_cast<int>(frame.items.size());
+}
+
+void GlBackend::_execute() {
+    _run_uploads();
     _upload_buffers();
     _upload_item_data();
 
     const int w = static_cast<int>(_drawable.x);
     const int h = static_cast<int>(_drawable.y);
-    const GLintRect window{view[0], view[1], view[2], view[3]};
     const bool own_target = _ensure_targets(w, h);
     if (!own_target && _multisampled) {
         _multisampled = false;  // feathered from the next redraw on
     }
-    const std::uint64_t signature = _signature(frame);
-    if (own_target && _have_picture && signature == _last_signature) {
-        _present(w, h, window);
-        stats.objects = static_cast<int>(frame.items.size());
+    if (own_target && _same_picture) {
+        _present(w, h, _window);
         return;
     }
-    _last_signature = signature;
     if (own_target) {
-        // Starts from the window's clear colour, as the window itself did.
-        GLfloat clear[4] = {0, 0, 0, 1};
-        glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
         glBindFramebuffer(GL_FRAMEBUFFER, _multisampled ? _msaa_fbo : _picture_fbo);
         glViewport(0, 0, w, h);
-        glClearColor(clear[0], clear[1], clear[2], clear[3]);
+    } else {
+        glViewport(_window.x, _window.y, _window.w, _window.h);
+    }
+    // Starts from the window's clear colour, as the window itself did.
+    if (own_target || _worker.joinable()) {
+        glClearColor(_clear[0], _clear[1], _clear[2], _clear[3]);
         glClear(GL_COLOR_BUFFER_BIT);
     }
 
@@ -787,9 +901,7 @@ void GlBackend::render(const RenderFrame& frame, RenderStats& stats) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(_vao);
-    _unflushed = 0;
-    _build_runs(frame);
-    for (const Run& run : _runs) _draw_run(run, frame, stats);
+    for (const Run& run : _runs) _draw_run(run);
     glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);
     if (own_target) {
@@ -798,24 +910,76 @@ void GlBackend::render(const RenderFrame& frame, RenderStats& stats) {
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _picture_fbo);
             glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         }
-        _present(w, h, window);
+        _present(w, h, _window);
         _have_picture = true;
     }
-    stats.objects = static_cast<int>(frame.items.size());
+}
+
+void GlBackend::draw_on_own_thread(GlSurface surface) {
+    if (_worker.joinable() || _program == 0) return;
+    _surface = std::move(surface);
+    _worker = std::thread([this] { _worker_loop(); });
+}
+
+void GlBackend::_worker_loop() {
+    std::unique_lock lock(_mutex);
+    for (;;) {
+        _changed.wait(lock, [this] { return _job || _release || _quit; });
+        if (_job) {
+            lock.unlock();
+            if (!_worker_bound) {
+                _worker_bound = _surface.make_current(true);
+                if (!_worker_bound) std::fprintf(stderr, "GlBackend: the drawing thread cannot take the GL context\n");
+            }
+            _execute();
+            _surface.swap();
+            lock.lock();
+            _job = false;
+        } else {
+            if (_worker_bound) _surface.make_current(false);
+            _worker_bound = false;
+            _release = false;
+            if (_quit) return;
+        }
+        _changed.notify_all();
+    }
+}
+
+void GlBackend::_wait_idle() {
+    if (!_worker.joinable()) return;
+    std::unique_lock lock(_mutex);
+    _changed.wait(lock, [this] { return !_job; });
+}
+
+void GlBackend::finish() {
+    if (!_worker.joinable()) return;
+    {
+        std::unique_lock lock(_mutex);
+        _changed.wait(lock, [this] { return !_job; });
+        if (_worker_bound) {
+            _release = true;
+            _changed.notify_all();
+            _changed.wait(lock, [this] { return !_release; });
+        }
+    }
+    if (!_caller_bound) _caller_bound = _surface.make_current(true);
 }
 
 std::optional<Image> GlBackend::capture() {
-    GLint view[4] = {0, 0, 0, 0};
-    glGetIntegerv(GL_VIEWPORT, view);
-    Image image(view[2], view[3]);
+    finish();
+    // The picture buffer holds the last frame drawn; without one, the window's back buffer.
+    if (_have_picture) glBindFramebuffer(GL_READ_FRAMEBUFFER, _picture_fbo);
+    const GLintRect view = _have_picture ? GLintRect{0, 0, _target_w, _target_h} : _window;
+    Image image(view.w, view.h);
     if (image.empty()) return std::nullopt;
-    std::vector<std::uint8_t> rows(static_cast<std::size_t>(view[2]) * view[3] * 4);
+    std::vector<std::uint8_t> rows(static_cast<std::size_t>(view.w) * view.h * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(view[0], view[1], view[2], view[3], GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-    const std::size_t stride = static_cast<std::size_t>(view[2]) * 4;
-    for (int y = 0; y < view[3]; ++y) {
+    glReadPixels(view.x, view.y, view.w, view.h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    const std::size_t stride = static_cast<std::size_t>(view.w) * 4;
+    for (int y = 0; y < view.h; ++y) {
         std::memcpy(image.data() + static_cast<std::size_t>(y) * stride,
-                    rows.data() + static_cast<std::size_t>(view[3] - 1 - y) * stride, stride);
+                    rows.data() + static_cast<std::size_t>(view.h - 1 - y) * stride, stride);
     }
     // The window shows no alpha; a capture is opaque like the screen.
     for (std::size_t i = 3; i < rows.size(); i += 4) image.data()[i] = 255;

@@ -17,6 +17,8 @@ public:
     virtual bool multisampled() const = 0;
     // Draws the frame and fills in what it cost.
     virtual void render(const RenderFrame& frame, RenderStats& stats) = 0;
+    // Returns once every frame handed over is drawn.
+    virtual void finish() {}
     // The pixels of the frame last rendered, top row first; empty when the backend has none.
     virtual std::optional<Image> capture() = 0;
 };

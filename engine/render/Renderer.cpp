@@ -80,7 +80,11 @@ std::unique_ptr<Renderer> Renderer::attach(App& app, SceneTree& tree) {
     std::unique_ptr<RenderBackend> backend;
     if (app.has_window()) {
         auto gl = std::make_unique<GlBackend>();
-        if (gl->ok()) backend = std::move(gl);
+        if (gl->ok()) {
+            gl->draw_on_own_thread(app.gl_surface());
+            app.hand_over_presentation();
+            backend = std::move(gl);
+        }
     }
     if (!backend) backend = std::make_unique<RecordingBackend>();
     auto renderer = std::make_unique<Renderer>(std::move(backend));

@@ -5,7 +5,7 @@
 #include "engine/core/SceneTree.h"
 #include "engine/render/RecordingBackend.h"
 #include "engine/render/Renderer.h"
-#include "engine/scene/Node2D.h"
+#include "support/TestCanvas.h"
 #include "vehicles/BikeArt.h"
 
 #include <gtest/gtest.h>
@@ -14,16 +14,6 @@
 #include <memory>
 
 namespace zk::test {
-
-class TestCanvas : public Node2D {
-public:
-    std::function<void(TestCanvas&)> paint;
-
-protected:
-    void draw() override {
-        if (paint) paint(*this);
-    }
-};
 
 class BikeCanvasTest : public ::testing::Test {
 protected:

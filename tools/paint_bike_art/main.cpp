@@ -140,6 +140,7 @@ int main(int argc, char** argv) {
     auto* painter = tree.root()->make_child<Painter>(app, *renderer, *easel, folder);
     app.draw_frame.connect([painter] { painter->frame_drawn(); });
     const int code = app.run(tree, loop);
+    renderer.reset();  // its drawing thread ends while the GL libraries are still loaded
     app.shutdown();
     return code;
 }

@@ -1,5 +1,7 @@
 // A frame of 5,000 mixed shapes plus text through the real GL ES backend (offscreen driver),
-// drawn anew every frame, and the same frame recorded once and only shown.
+// drawn anew every frame, and the same frame recorded once and only shown. GL runs on a thread
+// of its own, as in the game, so a frame records while the one before it is drawn; with
+// ZK_BENCH_GL_ON_CALLER=1 everything runs on the calling thread, one frame after the other.
 #include "engine/app/App.h"
 #include "engine/core/SceneTree.h"
 #include "engine/math/MathUtil.h"
@@ -14,9 +16,11 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -95,12 +99,16 @@ struct Scene {
     std::vector<zk::CanvasItem*> items;
     zk::Camera2D* camera = nullptr;
     bool ok = false;
+    bool own_thread = true;
 
     Scene() {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         if (!app.init(zk::AppConfig{"render bench", WIDTH, HEIGHT, false, false}) || !app.has_window()) return;
         auto backend = std::make_unique<zk::GlBackend>();
         if (!backend->ok()) return;
+        const char* caller = std::getenv("ZK_BENCH_GL_ON_CALLER");
+        own_thread = caller == nullptr || std::string(caller) != "1";
+        if (own_thread) backend->draw_on_own_thread(app.gl_surface());
         renderer = std::make_unique<zk::Renderer>(std::move(backend));
         zk::Image dots(16, 16, zk::Color{1, 1, 1, 0.5});
         auto texture = zk::Texture::create(std::move(dots));
@@ -123,9 +131,19 @@ struct Scene {
     }
 
     void frame() {
+        if (own_thread) {
+            renderer->draw(*tree.root(), {WIDTH, HEIGHT});
+            return;
+        }
         glViewport(0, 0, WIDTH, HEIGHT);
         glClear(GL_COLOR_BUFFER_BIT);
         renderer->draw(*tree.root(), {WIDTH, HEIGHT});
+        glFinish();
+    }
+
+    // Every frame handed over is drawn.
+    void finish() {
+        renderer->backend().finish();
         glFinish();
     }
 };
@@ -156,12 +174,15 @@ void run(benchmark::State& state, bool every_frame, bool pan) {
     }
     s.camera->set_position({WIDTH * 0.5, HEIGHT * 0.5});
     s.frame();  // records everything once, uploads, fills the glyph atlas
+    s.finish();
     double x = 0.0;
     const double cpu_start = process_cpu_ms();
     for (auto _ : state) {
-        if (pan) s.camera->set_position({WIDTH * 0.5 + (x += 1.0), HEIGHT * 0.5});
+        // One pixel a frame, back and forth over 200 px, so the frame stays full.
+        if (pan) s.camera->set_position({WIDTH * 0.5 + std::abs(std::fmod(x += 1.0, 400.0) - 200.0), HEIGHT * 0.5});
         s.frame();
     }
+    s.finish();
     // What a frame costs a machine whose GL renders on the CPU, all cores together.
     state.counters["all_threads_cpu_ms"] = (process_cpu_ms() - cpu_start) / static_cast<double>(state.iterations());
     const zk::RenderStats& stats = s.renderer->stats();

@@ -9,11 +9,11 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Camera2D.h"
 #include "engine/scene/CanvasLayer.h"
-#include "engine/scene/Node2D.h"
 #include "engine/scene/ShaderRect.h"
 #include "engine/text/Font.h"
 
 #include "support/TempDir.h"
+#include "support/TestCanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -28,17 +28,6 @@ namespace {
 constexpr int W = 480;
 constexpr int H = 270;
 const Color BACKGROUND{0.06, 0.07, 0.09};
-
-class Painter : public Node2D {
-public:
-    explicit Painter(std::function<void(Painter&)> fn) : _fn(std::move(fn)) {}
-
-protected:
-    void draw() override { _fn(*this); }
-
-private:
-    std::function<void(Painter&)> _fn;
-};
 
 // Runs three frames, calling on_last in the last one's process step, before it is drawn.
 class ThreeFrames : public Node {
@@ -91,7 +80,8 @@ TEST(GlRenderer, DrawsShapesTextTexturesAndShaderIntoACapturedPng) {
     // The world, seen through a camera whose centre is (1000, 1000).
     auto* camera = tree.root()->make_child<Camera2D>();
     camera->set_position({1000, 1000});
-    auto* world = tree.root()->make_child<Painter>([&](Painter& p) {
+    auto* world = tree.root()->make_child<test::TestCanvas>();
+    world->paint = [&](test::TestCanvas& p) {
         const Vec2 hill[] = {{0, 0}, {60, -50}, {120, -10}, {180, -70}, {240, 0}, {240, 60}, {0, 60}};
         const Color shades[] = {{0.9, 0.6, 0.3}, {0.9, 0.6, 0.3}, {0.9, 0.6, 0.3}, {0.9, 0.6, 0.3},
                                 {0.9, 0.6, 0.3}, {0.3, 0.15, 0.05}, {0.3, 0.15, 0.05}};
@@ -101,12 +91,12 @@ TEST(GlRenderer, DrawsShapesTextTexturesAndShaderIntoACapturedPng) {
         p.draw_circle({-120, -40}, 30, Color{1, 0.2, 0.2}, true);
         p.draw_ring({-120, -40}, 38, Color{1, 1, 1, 0.8}, 3, true);
         p.draw_arc({-120, -40}, 46, -PI, 0, Color{1, 0.8, 0.2}, 4, true);
-    });
+    };
     world->set_position({1000, 1040});
     // Fixed to the screen: a panel with text, a texture and a soft puff.
     auto* hud = tree.root()->make_child<CanvasLayer>();
     hud->set_layer(30);
-    hud->make_child<Painter>([&](Painter& p) {
+    hud->make_child<test::TestCanvas>()->paint = [&](test::TestCanvas& p) {
         p.draw_rect(Rect2(10, 10, 230, 80), Color{0.075, 0.078, 0.092, 0.84});
         p.draw_rect(Rect2(10, 10, 230, 80), Color{1, 0.43, 0.09}, false, 2);
         p.draw_string(*heading, {20, 48}, "ZOVAKRANT", 32, Color{1, 0.43, 0.09},
@@ -114,7 +104,7 @@ TEST(GlRenderer, DrawsShapesTextTexturesAndShaderIntoACapturedPng) {
         p.draw_string(*body, {20, 78}, "★ 12° → “go” · …", 20, Color{0.96, 0.96, 0.98});
         p.draw_texture_rect(tiles, Rect2(380, 10, 80, 40), Color{}, true);
         p.draw_texture_rect(puff, Rect2(400, 60, 64, 64), Color{1, 1, 0.5, 1});
-    });
+    };
     // Darkness everywhere but around a light, set through named parameters.
     auto* night = tree.root()->make_child<CanvasLayer>();
     night->set_layer(20);
