@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include <sys/wait.h>
@@ -70,8 +71,9 @@ void BM_StartUpToMainMenu(benchmark::State& state) {
         }
         state.SetIterationTime(s);
     }
-    const std::string cleanup = std::string("rm -rf ") + dir;
-    if (std::system(cleanup.c_str()) != 0) state.SetLabel("could not remove the temporary user folder");
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    if (ec) state.SetLabel("could not remove the temporary user folder");
 }
 BENCHMARK(BM_StartUpToMainMenu)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
