@@ -813,9 +813,10 @@ void GlBackend::render(const RenderFrame& frame, RenderStats& stats) {
         _surface.drawable_size(w, h);
         _window = {0, 0, w, h};
         const Color c = _surface.clear_color();
-        const float clear[4] = {static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b),
-                                static_cast<float>(c.a)};
-        std::copy(std::begin(clear), std::end(clear), _clear);
+        _clear[0] = static_cast<float>(c.r);
+        _clear[1] = static_cast<float>(c.g);
+        _clear[2] = static_cast<float>(c.b);
+        _clear[3] = static_cast<float>(c.a);
     } else {
         // On the caller's thread the window's viewport and clear colour are as it set them.
         GLint view[4] = {0, 0, 0, 0};
@@ -953,9 +954,9 @@ void GlBackend::_wait_idle() {
 
 void GlBackend::finish() {
     if (!_worker.joinable()) return;
+    _wait_idle();
     {
         std::unique_lock lock(_mutex);
-        _changed.wait(lock, [this] { return !_job; });
         if (_worker_bound) {
             _release = true;
             _changed.notify_all();
