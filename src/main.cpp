@@ -1,6 +1,6 @@
 // Program entry: the game, or with --server the dedicated server (no window, no GL).
-#include "core/Boot.h"
-#include "core/GameScenes.h"
+#include "core/startup/Boot.h"
+#include "core/startup/GameScenes.h"
 #include "core/Log.h"
 #include "engine/app/App.h"
 #include "engine/core/MainLoop.h"

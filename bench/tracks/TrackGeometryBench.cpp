@@ -1,6 +1,6 @@
 // Building a track's ground and geometry (the race does it once per race, the dedicated server
 // for every race it referees) and the ground queries the bike asks every physics tick.
-#include "data/ContentDefs.h"
+#include "data/catalogue/ContentDefs.h"
 #include "tracks/TrackGeometry.h"
 #include "tracks/TrackProfile.h"
 

@@ -1,7 +1,7 @@
 // The whole track of a race: building it (the race once, the dedicated server without visuals
 // for every race it referees), the ride-surface query the bike asks about 80 times a physics
 // step, and a frame that draws a full screen of track through the real GL ES backend.
-#include "data/ContentDefs.h"
+#include "data/catalogue/ContentDefs.h"
 #include "engine/core/SceneTree.h"
 #include "engine/render/RecordingBackend.h"
 #include "engine/render/Renderer.h"

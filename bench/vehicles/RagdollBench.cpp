@@ -4,7 +4,7 @@
 #include "engine/os/Rng.h"
 #include "engine/physics/StaticBody2D.h"
 #include "engine/scene/Node2D.h"
-#include "vehicles/PhysLayers.h"
+#include "core/PhysLayers.h"
 #include "vehicles/RiderRagdoll.h"
 
 #include <benchmark/benchmark.h>

@@ -5,7 +5,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/os/JsonText.h"
-#include "race/RaceRequest.h"
+#include "core/RaceRequest.h"
 
 namespace zk {
 

@@ -5,7 +5,7 @@
 #include "engine/math/MathUtil.h"
 #include "engine/os/DateTime.h"
 #include "progression/UpgradeManager.h"
-#include "save/SafeConvert.h"
+#include "core/SafeConvert.h"
 
 #include <algorithm>
 #include <climits>

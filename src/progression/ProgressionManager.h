@@ -7,7 +7,7 @@
 #include "data/UpgradeData.h"
 #include "data/VehicleData.h"
 #include "engine/os/JsonText.h"
-#include "race/RaceResult.h"
+#include "core/RaceResult.h"
 #include "race/RewardCalculator.h"
 #include "save/PlayerData.h"
 #include "vehicles/VehicleStats.h"

@@ -2,7 +2,7 @@
 
 #include "data/TrackData.h"
 #include "save/PlayerData.h"
-#include "save/SafeConvert.h"
+#include "core/SafeConvert.h"
 
 #include <algorithm>
 #include <limits>

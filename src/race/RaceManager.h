@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/core/Node.h"
-#include "race/RaceResult.h"
+#include "core/RaceResult.h"
 
 #include <cstdint>
 #include <functional>

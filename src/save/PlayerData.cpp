@@ -2,7 +2,7 @@
 
 #include "core/Log.h"
 #include "engine/os/Crypto.h"
-#include "save/SafeConvert.h"
+#include "core/SafeConvert.h"
 
 #include <algorithm>
 #include <limits>

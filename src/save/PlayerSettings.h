@@ -1,7 +1,7 @@
 // The player's preferences, stored in the profile under "settings" with these keys in this order.
 #pragma once
 
-#include "multiplayer/NetProtocol.h"
+#include "multiplayer/protocol/NetProtocol.h"
 
 #include <array>
 #include <string>

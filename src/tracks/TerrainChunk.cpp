@@ -8,7 +8,7 @@
 #include "tracks/ArtSection.h"
 #include "tracks/TrackArt.h"
 #include "vehicles/FXTextures.h"
-#include "vehicles/PhysLayers.h"
+#include "core/PhysLayers.h"
 
 #include <algorithm>
 #include <cmath>

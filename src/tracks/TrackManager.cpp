@@ -3,16 +3,16 @@
 #include "core/Log.h"
 #include "engine/math/MathUtil.h"
 #include "engine/physics/StaticBody2D.h"
-#include "race/Checkpoint.h"
-#include "race/CoinPickup.h"
-#include "race/FinishLine.h"
-#include "race/NitroPickup.h"
+#include "tracks/Checkpoint.h"
+#include "tracks/CoinPickup.h"
+#include "tracks/FinishLine.h"
+#include "tracks/NitroPickup.h"
 #include "tracks/SpikeField.h"
 #include "tracks/TerrainChunk.h"
 #include "tracks/TunnelPass.h"
 #include "tracks/UpperRoute.h"
 #include "vehicles/Chassis.h"
-#include "vehicles/PhysLayers.h"
+#include "core/PhysLayers.h"
 
 #include <algorithm>
 #include <cmath>

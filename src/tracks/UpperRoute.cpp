@@ -1,7 +1,7 @@
 #include "tracks/UpperRoute.h"
 
 #include "tracks/TrackProfile.h"
-#include "vehicles/PhysLayers.h"
+#include "core/PhysLayers.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 
 #include "engine/core/Tween.h"
 #include "race/BotField.h"
-#include "race/RaceResult.h"
+#include "core/RaceResult.h"
 #include "race/RewardCalculator.h"
 #include "ui/OverlayLayer.h"
 

@@ -1,6 +1,6 @@
 #include "vehicles/Chassis.h"
 
-#include "vehicles/PhysLayers.h"
+#include "core/PhysLayers.h"
 #include "vehicles/VehicleStats.h"
 
 #include <vector>

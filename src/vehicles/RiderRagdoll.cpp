@@ -6,7 +6,7 @@
 #include "engine/physics/RigidBody2D.h"
 #include "vehicles/BikeArt.h"
 #include "vehicles/BikeCondition.h"
-#include "vehicles/PhysLayers.h"
+#include "core/PhysLayers.h"
 #include "vehicles/RiderArt.h"
 #include "vehicles/SpriteArt.h"
 

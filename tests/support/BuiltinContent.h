@@ -2,7 +2,7 @@
 // held for one test.
 #pragma once
 
-#include "data/ContentDefs.h"
+#include "data/catalogue/ContentDefs.h"
 #include "data/GameData.h"
 #include "data/TrackData.h"
 

@@ -11,7 +11,7 @@
 #include "vehicles/Chassis.h"
 #include "vehicles/Motorcycle.h"
 #include "vehicles/MotorcycleVisual.h"
-#include "vehicles/PhysLayers.h"
+#include "core/PhysLayers.h"
 
 #include <cmath>
 #include <functional>

@@ -8,7 +8,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "tracks/ArtSection.h"
-#include "vehicles/PhysLayers.h"
+#include "core/PhysLayers.h"
 
 #include <gtest/gtest.h>
 

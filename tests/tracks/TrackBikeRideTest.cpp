@@ -2,7 +2,7 @@
 // surface, and the track's gates see its chassis.
 #include "tracks/TrackManager.h"
 
-#include "race/Checkpoint.h"
+#include "tracks/Checkpoint.h"
 #include "support/BuiltinContent.h"
 #include "support/TestBike.h"
 #include "vehicles/BikeGeometry.h"

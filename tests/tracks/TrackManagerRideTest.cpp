@@ -3,11 +3,11 @@
 #include "tracks/TrackManager.h"
 
 #include "TrackRecords.h"
-#include "race/Checkpoint.h"
-#include "race/CoinPickup.h"
-#include "race/FinishLine.h"
-#include "race/NitroPickup.h"
-#include "race/TrackObjectsFixture.h"
+#include "tracks/Checkpoint.h"
+#include "tracks/CoinPickup.h"
+#include "tracks/FinishLine.h"
+#include "tracks/NitroPickup.h"
+#include "tracks/TrackObjectsFixture.h"
 #include "tracks/TunnelPass.h"
 #include "tracks/UpperRoute.h"
 

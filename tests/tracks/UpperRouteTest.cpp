@@ -5,7 +5,7 @@
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/render/RecordingBackend.h"
 #include "engine/render/Renderer.h"
-#include "vehicles/PhysLayers.h"
+#include "core/PhysLayers.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "race/BotField.h"
-#include "race/RaceResult.h"
+#include "core/RaceResult.h"
 
 #include <vector>
 

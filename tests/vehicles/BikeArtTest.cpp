@@ -1,6 +1,6 @@
 #include "vehicles/BikeArt.h"
 
-#include "data/ContentDefs.h"
+#include "data/catalogue/ContentDefs.h"
 #include "engine/math/MathUtil.h"
 #include "engine/render/Texture.h"
 #include "vehicles/FXTextures.h"

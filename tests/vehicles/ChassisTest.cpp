@@ -1,7 +1,7 @@
 #include "vehicles/Chassis.h"
 
 #include "engine/core/SceneTree.h"
-#include "vehicles/PhysLayers.h"
+#include "core/PhysLayers.h"
 #include "vehicles/VehicleStats.h"
 
 #include <gtest/gtest.h>

@@ -11,7 +11,7 @@
 #include "vehicles/BikeCondition.h"
 #include "vehicles/FXTextures.h"
 #include "vehicles/SpriteArt.h"
-#include "vehicles/PhysLayers.h"
+#include "core/PhysLayers.h"
 #include "vehicles/RiderRagdoll.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "vehicles/Wheel.h"
 
-#include "vehicles/PhysLayers.h"
+#include "core/PhysLayers.h"
 
 #include <gtest/gtest.h>
 

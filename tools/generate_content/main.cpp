@@ -3,7 +3,7 @@
 // while the committed files differ from its output.
 //
 //   generate_content [content_root]     default: the source tree's data folder
-#include "data/ContentWriter.h"
+#include "data/catalogue/ContentWriter.h"
 #include "engine/os/Files.h"
 
 #include <cstdio>

@@ -1,0 +1,214 @@
+#include "race/scenes/OfflineRace.h"
+
+#include "camera/RaceCamera.h"
+#include "core/GameManager.h"
+#include "core/Log.h"
+#include "core/SceneManager.h"
+#include "data/GameData.h"
+#include "engine/core/SceneTree.h"
+#include "engine/os/OS.h"
+#include "ingles/EnglishData.h"
+#include "progression/ProgressionManager.h"
+#include "tracks/FinishLine.h"
+#include "race/RaceManager.h"
+#include "core/SafeConvert.h"
+#include "save/SaveManager.h"
+#include "tracks/TrackManager.h"
+#include "ui/PauseMenu.h"
+#include "ui/ResultsScreen.h"
+#include "ui/TouchControls.h"
+#include "vehicles/Motorcycle.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace zk {
+namespace {
+
+constexpr const char* CTX = "OfflineRace";
+
+const char* mode_caption(const std::string& mode) {
+    if (mode == "training") return "TRAINING";
+    if (mode == "tutorial") return "TUTORIAL";
+    return "RACE";
+}
+
+SaveManager* save_manager() { return SaveManager::instance(); }
+
+}  // namespace
+
+// ---- Level gate ----
+
+int OfflineRace::level_from_text(std::string_view text) {
+    // The leading integer, as a developer would mean it: "3", "+2", "-3", "2b"; anything else is 0.
+    std::size_t end = !text.empty() && (text.front() == '-' || text.front() == '+') ? 1 : 0;
+    while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])) != 0) ++end;
+    const std::int64_t value = SafeConvert::int_from_text(text.substr(0, end));
+    return static_cast<int>(std::clamp<std::int64_t>(value, 0, TrackData::MAX_ACTIVE_LEVEL));
+}
+
+int OfflineRace::track_level() {
+    if (OS::is_debug_build()) {
+        for (const std::string& arg : OS::user_args()) {
+            if (arg.starts_with(LEVEL_OPTION)) return level_from_text(std::string_view(arg).substr(std::string_view(LEVEL_OPTION).size()));
+        }
+    }
+    return std::max(EnglishData::level_index(EnglishData::level()), 0);
+}
+
+// ---- Entering and leaving ----
+
+void OfflineRace::ready() {
+    if (const GameManager* game = GameManager::instance()) request = game->current_request;
+    const std::shared_ptr<const VehicleData> bike = GameData::vehicle(request.vehicle_id);
+    const std::shared_ptr<const TrackData> record = GameData::track(request.track_id);
+    if (!bike || !record) {
+        Log::error(Log::fmt("Race cancelled: missing data (bike=%s track=%s)", request.vehicle_id.c_str(),
+                            request.track_id.c_str()),
+                   CTX);
+        _cancel_to_menu();
+        return;
+    }
+    SaveManager* save = save_manager();
+    const VehicleStats stats =
+        save != nullptr ? ProgressionManager::build_stats(save->data, *bike) : VehicleStats::from_data(*bike);
+    TrackData::set_active_level(track_level());
+    build_race_world(bike, _is_training() ? record : TrackData::unrolled(record), stats, mode_caption(request.mode));
+    if (track == nullptr) return;
+
+    // The English layer ("English", an EnglishRace set up with this scene) joins here.
+    if (request.mode == "tutorial" || record->id == "practica") {
+        // The tutorial guide ("Tutorial", set up with this scene and the English layer) joins here.
+        if (save != nullptr) {
+            save->data.settings.tutorial_done = true;
+            _commit("tutorial");
+        }
+    }
+    _connect();
+    restart();
+}
+
+void OfflineRace::exit_tree() {
+    TrackData::set_active_level(TrackData::MAX_ACTIVE_LEVEL);
+    RaceScene::exit_tree();
+}
+
+void OfflineRace::_cancel_to_menu() {
+    // Nothing was built: back to the menu, once the change that brought us here has finished.
+    SceneManager* scenes = SceneManager::instance();
+    if (scenes != nullptr && scenes->is_changing()) {
+        scenes->scene_changed.connect(this, [this](const std::string&) { call_deferred([this] { exit_to_menu(); }); });
+    } else {
+        call_deferred([this] { exit_to_menu(); });
+    }
+}
+
+bool OfflineRace::_is_training() const { return request.mode == "training" || request.mode == "tutorial"; }
+
+void OfflineRace::_connect() {
+    race->race_started.connect(this, [this] { moto->set_drive_enabled(true); });
+    race->race_finished.connect(this, [this](const RaceResult& result) { _on_finish(result); });
+    // The gate stays open while the race refuses it, so a bike that missed a checkpoint can
+    // still finish after going back for it.
+    track->finish_line()->set_referee(
+        [this](Chassis& /*chassis*/) { return race->register_finish(track_data->id, vehicle_data->id); });
+    pause_menu->restart_requested.connect(this, [this] { restart(); });
+    pause_menu->quit_requested.connect(this, [this] { exit_to_menu(); });
+    results->replay_requested.connect(this, [this] { restart(); });
+    results->back_requested.connect(this, [this] { exit_to_menu(); });
+}
+
+// ---- Start ----
+
+void OfflineRace::restart() {
+    if (track == nullptr) return;
+    ++_generation;
+    results->hide_screen();
+    pause_menu->enabled = true;
+    track->reset_checkpoints();
+    // The English layer begins its run here: a new word, its letters placed, tricks and nitro
+    // cleared, an open word-ordering screen cancelled.
+    race->reset();
+    race->laps_total = _is_training() ? 1 : std::max(track_data->laps, 1);
+    moto->recover(track->spawn_transform(moto->ride_height()));
+    moto->set_drive_enabled(false);
+    camera->snap_to_target();
+    race->begin(skip_countdown);
+}
+
+void OfflineRace::on_restart_pressed() {
+    // Ignored while the English layer's word-ordering screen is open, once there is one.
+    restart();
+}
+
+void OfflineRace::on_nitro_collected(int /*index*/) {
+    // The English layer's add_nitro gives the bike NITRO_PICKUP_SECONDS of nitro here; until it
+    // joins, a nitro pickup only plays its sound.
+}
+
+// ---- Finish ----
+
+void OfflineRace::_on_finish(RaceResult result) {
+    Log::info(Log::fmt("Finish: %s | crashes %d | coins %d", RaceResult::format_time(result.time).c_str(),
+                       result.crashes, result.coins_collected),
+              CTX);
+    moto->set_drive_enabled(false);
+    moto->intent().clear();
+
+    SaveManager* save = save_manager();
+    const int cc = save != nullptr ? ProgressionManager::effective_cc(save->data, *vehicle_data) : vehicle_data->displacement_cc;
+    last_outcome = OfflineOutcome::at_finish(*track_data, result, cc, _is_training(), _letters_missing());
+    if (save != nullptr) {
+        ProgressionManager::apply_race_result(save->data, *track_data, result, last_outcome.breakdown, _is_training());
+        _commit("finish");
+    }
+
+    const int generation = _generation;
+    tree()->create_timer(RESULTS_DELAY)->timeout.connect(this, [this, generation, result] {
+        if (generation == _generation) _after_results_delay(result);
+    });
+}
+
+void OfflineRace::_after_results_delay(RaceResult result) {
+    pause_menu->enabled = false;
+    touch->release_all();
+    const int generation = _generation;
+    _ask_word_order(!_is_training() && !last_outcome.lost, [this, generation, result](WordAnswer answer) {
+        if (generation == _generation) _show_results(result, answer);
+    });
+}
+
+void OfflineRace::_show_results(RaceResult result, WordAnswer answer) {
+    SaveManager* save = save_manager();
+    PlayerData fallback;
+    PlayerData& profile = save != nullptr ? save->data : fallback;
+    if (last_outcome.add_word_bonus(profile, result, answer.word, answer.tricks) && save != nullptr) {
+        _commit("word bonus");
+    }
+    touch->release_all();
+    results->show_result(result, last_outcome.breakdown, last_outcome.standings(profile.player_name, result.time),
+                         track_data->display_name);
+    results_shown.emit(result);
+}
+
+void OfflineRace::_ask_word_order(bool /*rewards*/, std::function<void(WordAnswer)> answer) {
+    // The English layer's word-ordering screen (ask_order) opens here and answers when it closes.
+    // Until it joins there are no letters to order and nothing to earn: the answer is zeros, on
+    // the next frame as the screen's would come.
+    call_deferred([answer = std::move(answer)] { answer(WordAnswer{}); });
+}
+
+bool OfflineRace::_letters_missing() const {
+    // True when any letter of the English layer's word was left on the track; there are none
+    // until the English layer joins.
+    return false;
+}
+
+void OfflineRace::_commit(const char* moment) {
+    SaveManager* save = save_manager();
+    if (save != nullptr && !save->commit()) {
+        Log::error(Log::fmt("The profile could not be saved (%s); it stays marked unsaved", moment), CTX);
+    }
+}
+
+}  // namespace zk

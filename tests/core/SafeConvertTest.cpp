@@ -1,0 +1,83 @@
+#include "core/SafeConvert.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace zk {
+namespace {
+
+constexpr std::int64_t MAX = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t MIN = std::numeric_limits<std::int64_t>::min();
+
+TEST(SafeConvert, JsonNumbersSaturateIntoTheRange) {
+    struct Case {
+        Json value;
+        std::int64_t lo, hi, expected;
+    };
+    const Case cases[] = {
+        {Json(7), 0, 20, 7},
+        {Json(99), 0, 20, 20},
+        {Json(-3), 0, 20, 0},
+        {Json(2.99), 0, 20, 2},
+        {Json(-2.99), MIN, MAX, -2},
+        {Json(1e300), 0, MAX, MAX},
+        {Json(-1e300), MIN, MAX, MIN},
+        {Json(9.3e18), MIN, MAX, MAX},
+        {Json(std::numeric_limits<std::uint64_t>::max()), 0, MAX, MAX},
+        {Json(std::nan("")), 0, 20, -1},
+        {Json(std::numeric_limits<double>::infinity()), 0, 20, -1},
+        {Json("12"), 0, 20, -1},
+        {Json(true), 0, 20, -1},
+        {Json(), 0, 20, -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SafeConvert::to_int(c.value, c.lo, c.hi, -1), c.expected) << c.value.dump();
+    }
+    EXPECT_FALSE(SafeConvert::to_double(Json(std::nan(""))).has_value());
+    EXPECT_FALSE(SafeConvert::to_double(Json("1.5")).has_value());
+    EXPECT_EQ(SafeConvert::to_double(Json(3)), 3.0);
+}
+
+TEST(SafeConvert, CommandLineTextSaturatesAndNonNumbersAreZero) {
+    struct Case {
+        const char* text;
+        std::int64_t expected;
+    };
+    const Case cases[] = {
+        {"500", 500},
+        {"+12", 12},
+        {"-40", -40},
+        {"9223372036854775807", MAX},
+        {"9223372036854775808", MAX},
+        {"99999999999999999999999", MAX},
+        {"-9223372036854775808", MIN},
+        {"-99999999999999999999999", MIN},
+        {"", 0},
+        {"-", 0},
+        {"abc", 0},
+        {"12abc", 0},
+        {" 12", 0},
+        {"1e3", 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SafeConvert::int_from_text(c.text), c.expected) << c.text;
+}
+
+TEST(SafeConvert, CountsSaturateAndStayAtOrAboveZero) {
+    EXPECT_EQ(SafeConvert::add_count(5, 7), 12);
+    EXPECT_EQ(SafeConvert::add_count(MAX - 1, 5), MAX);
+    EXPECT_EQ(SafeConvert::add_count(5, -9), 0);
+    EXPECT_EQ(SafeConvert::add_count(0, MIN), 0);
+    EXPECT_EQ(SafeConvert::add_count(MAX, MIN), 0);
+}
+
+TEST(SafeConvert, MembersOnlyOfObjects) {
+    const Json object = {{"n", 4}};
+    EXPECT_EQ(SafeConvert::member_int(object, "n", 0, 10, -1), 4);
+    EXPECT_EQ(SafeConvert::member_int(object, "m", 0, 10, -1), -1);
+    EXPECT_EQ(SafeConvert::member(Json::array({1}), "n"), nullptr);
+}
+
+}  // namespace
+}  // namespace zk

@@ -1,0 +1,415 @@
+// The race scene through the offline race's stand-in, on small hand-made tracks: the crash
+// respawn (delay, pause, restart, a later crash), refuelling at refused checkpoints, crashes in
+// the countdown and after the finish, deadly places, landing shake, lap and warning banners,
+// the touch switch, the restart key and leaving for the menu.
+#include "race/scenes/RaceScene.h"
+
+#include "tracks/TrackRecords.h"
+#include "camera/RaceCamera.h"
+#include "core/GameManager.h"
+#include "core/startup/GameScenes.h"
+#include "data/catalogue/ContentDefs.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/core/SceneTree.h"
+#include "engine/input/Input.h"
+#include "engine/os/OS.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/UiRouter.h"
+#include "tracks/Checkpoint.h"
+#include "race/scenes/OfflineRace.h"
+#include "race/RaceManager.h"
+#include "support/BuiltinContent.h"
+#include "support/TempContent.h"
+#include "tracks/TrackManager.h"
+#include "tracks/TunnelPass.h"
+#include "ui/NeonButton.h"
+#include "ui/RaceHUD.h"
+#include "vehicles/Chassis.h"
+#include "vehicles/Motorcycle.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zk {
+namespace {
+
+using Kind = TrackSegment::Kind;
+using State = Motorcycle::State;
+
+constexpr double TICK = 1.0 / 120.0;
+constexpr double SPAWN_X = TrackGeometry::SPAWN_X;
+
+// Flat, with checkpoints every 2000 px.
+std::shared_ptr<TrackData> flat_track() {
+    auto t = test::plain_track({test::flat(9000)});
+    t->checkpoint_spacing = 2000.0;
+    return t;
+}
+
+// A deep valley (2500..3700), a drop above level 2 (5200), a plain drop (6900) and a tunnel
+// (8000..11400) over a shallower valley.
+constexpr double ABYSS_X = 3100.0;
+constexpr double TUNNEL_X0 = 8000.0, TUNNEL_X1 = 11400.0;
+std::shared_ptr<TrackData> hazard_track() {
+    auto t = test::plain_track({
+        test::flat(2000),
+        TrackSegment::make(Kind::VALLEY, 1200, 600),
+        test::flat(1500),
+        TrackSegment::make(Kind::DROP, 700, -400, 1, 3),
+        test::flat(1000),
+        TrackSegment::make(Kind::DROP, 700, -350),
+        test::flat(600),
+        TrackSegment::make(Kind::VALLEY, 3000, 480),
+        test::flat(1500),
+    });
+    t->tunnels = {static_cast<float>(TUNNEL_X0), static_cast<float>(TUNNEL_X1), 0.0f};
+    return t;
+}
+
+// The offline race's stand-in in a tree with the game manager, an input router and content of
+// the test's own: the built-in bikes and terrains plus one track.
+class RaceSceneTest : public ::testing::Test {
+protected:
+    RaceSceneTest() {
+        for (const TerrainData& t : ContentDefs::terrains()) content.write_record("terrains", t.id + ".json", t);
+        for (const VehicleData& v : ContentDefs::vehicles()) content.write_record("vehicles", v.id + ".json", v);
+        game = tree.root()->make_child<GameManager>();
+    }
+    ~RaceSceneTest() override {
+        Input::singleton().release_all();
+        Input::singleton().end_frame();
+        Engine::set_physics_ticks_per_second(Engine::DEFAULT_PHYSICS_TICKS_PER_SECOND);
+    }
+
+    void start(const std::shared_ptr<TrackData>& record, const std::string& mode = "race") {
+        content.write_record("tracks", record->id + ".json", *record);
+        GameData::reload();
+        game->current_request.track_id = record->id;
+        game->current_request.mode = mode;
+        scene = tree.root()->make_child<OfflineRace>();
+        ASSERT_NE(scene->moto, nullptr);
+        bike().crashed.connect([this](std::string_view reason) { crashes.emplace_back(reason); });
+        bike().respawned.connect([this] { ++respawns; });
+        respawns = 0;
+    }
+
+    Motorcycle& bike() const { return *scene->moto; }
+    RaceManager& race() const { return *scene->race; }
+    TrackManager& track() const { return *scene->track; }
+    double bike_x() const { return bike().chassis()->global_position().x; }
+
+    // One physics tick and one frame, as the game loop runs them at 120 ticks a second.
+    void tick(int n = 1) {
+        for (int i = 0; i < n; ++i) {
+            tree.physics_step(TICK);
+            tree.process_step(TICK);
+        }
+    }
+    void run(double seconds) { tick(static_cast<int>(std::lround(seconds / TICK))); }
+    void run_countdown() {
+        run(RaceManager::COUNTDOWN_SECONDS);
+        ASSERT_TRUE(race().is_racing());
+    }
+    // The bike standing on the ground at x, checked by the scene and the triggers next tick.
+    void put_on_ground(double x) {
+        bike().teleport(track().ground_transform_at(x, bike().ride_height()));
+        tick();
+    }
+    void put_at(Vec2 chassis) {
+        bike().teleport(Transform2D::from(0.0, chassis));
+        tick();
+    }
+    double checkpoint_x(int index) const { return track().checkpoints()[static_cast<std::size_t>(index)]->position().x; }
+    void press_restart() {
+        InputEvent key;
+        key.type = InputEvent::Type::KEY;
+        key.key = Key::R;
+        key.pressed = true;
+        router.route(key);
+        key.pressed = false;
+        router.route(key);
+    }
+    std::string banner() const { return scene->hud->banner()->text(); }
+
+    test::TempContent content;
+    SceneTree tree;
+    UiRouter router{tree};
+    GameManager* game = nullptr;
+    OfflineRace* scene = nullptr;
+    std::vector<std::string> crashes;
+    int respawns = 0;
+};
+
+// ---- Crash respawn ----
+
+TEST_F(RaceSceneTest, Crash_BikeComesBackBeforeTheLastCheckpointAfterTheDelay) {
+    start(flat_track());
+    run_countdown();
+    put_on_ground(checkpoint_x(0));
+    ASSERT_EQ(race().last_checkpoint, 0);
+    put_on_ground(checkpoint_x(0) + 700.0);
+    bike()._crash("rider");
+    EXPECT_EQ(race().crashes, 1);
+    run(RaceScene::CRASH_RESPAWN_DELAY - 0.05);
+    EXPECT_EQ(bike().state(), State::CRASHED) << "back too early";
+    run(0.1);
+    ASSERT_EQ(bike().state(), State::ACTIVE);
+    EXPECT_NEAR(bike_x(), checkpoint_x(0) - TrackGeometry::RESPAWN_BACK, 5.0);
+    EXPECT_TRUE(bike().physics()->drive_enabled);
+    EXPECT_EQ(respawns, 1);
+}
+
+TEST_F(RaceSceneTest, Crash_PausingStretchesTheWaitByThePausedTime) {
+    start(flat_track());
+    run_countdown();
+    bike()._crash("rider");
+    run(1.0);
+    tree.set_paused(true);
+    run(1.0);
+    tree.set_paused(false);
+    run(RaceScene::CRASH_RESPAWN_DELAY - 1.0 - 0.05);
+    EXPECT_EQ(bike().state(), State::CRASHED) << "the paused second counted";
+    run(0.1);
+    EXPECT_EQ(bike().state(), State::ACTIVE);
+}
+
+TEST_F(RaceSceneTest, Crash_RestartWithinTheDelayCancelsTheRespawn) {
+    start(flat_track());
+    run_countdown();
+    put_on_ground(3000.0);
+    bike()._crash("rider");
+    run(1.0);
+    press_restart();
+    EXPECT_EQ(bike().state(), State::ACTIVE);
+    EXPECT_EQ(race().state, RaceManager::State::COUNTDOWN);
+    EXPECT_EQ(respawns, 1) << "the restart puts the bike back";
+    run(RaceScene::CRASH_RESPAWN_DELAY);
+    EXPECT_EQ(respawns, 1) << "the cancelled respawn ran";
+    EXPECT_NEAR(bike_x(), SPAWN_X, 5.0);
+    EXPECT_FALSE(bike().physics()->drive_enabled) << "driving during the countdown";
+}
+
+// A respawn that checked only the generation would take the first crash's timer for the second.
+TEST_F(RaceSceneTest, Crash_AnEarlierCrashsWaitDoesNotCutALaterCrashShort) {
+    start(flat_track());
+    run_countdown();
+    bike()._crash("rider");
+    run(1.0);
+    scene->respawn();  // as the online race's manual respawn does
+    run(0.5);
+    bike()._crash("rider");
+    run(1.0);  // 2.5 s after the first crash, 1.0 s after the second
+    EXPECT_EQ(bike().state(), State::CRASHED);
+    run(RaceScene::CRASH_RESPAWN_DELAY - 1.0 + 0.05);
+    EXPECT_EQ(bike().state(), State::ACTIVE);
+    EXPECT_EQ(respawns, 2);
+}
+
+TEST_F(RaceSceneTest, Crash_DuringTheCountdownIsNotCountedAndComesBackWithDrivingOff) {
+    start(flat_track());
+    run(0.3);
+    bike()._crash("rider");
+    run(RaceScene::CRASH_RESPAWN_DELAY + 0.05);
+    ASSERT_EQ(race().state, RaceManager::State::COUNTDOWN);
+    EXPECT_EQ(bike().state(), State::ACTIVE);
+    EXPECT_FALSE(bike().physics()->drive_enabled);
+    EXPECT_NEAR(bike_x(), SPAWN_X, 5.0);
+    run(0.3);
+    ASSERT_TRUE(race().is_racing());
+    EXPECT_TRUE(bike().physics()->drive_enabled) << "the start enables driving";
+    EXPECT_EQ(race().crashes, 0);
+}
+
+TEST_F(RaceSceneTest, Crash_AfterTheFinishIsNotCountedAndComesBackAtTheLastCheckpoint) {
+    start(flat_track());
+    run_countdown();
+    const int last = static_cast<int>(track().checkpoints().size()) - 1;
+    for (int i = 0; i <= last; ++i) put_on_ground(checkpoint_x(i));
+    put_on_ground(track().finish_x());
+    ASSERT_EQ(race().state, RaceManager::State::FINISHED);
+    bike()._crash("rider");
+    run(RaceScene::CRASH_RESPAWN_DELAY + 0.05);
+    EXPECT_EQ(race().crashes, 0);
+    ASSERT_EQ(bike().state(), State::ACTIVE);
+    EXPECT_NEAR(bike_x(), checkpoint_x(last) - TrackGeometry::RESPAWN_BACK, 5.0);
+    EXPECT_FALSE(bike().physics()->drive_enabled);
+}
+
+// ---- Checkpoints, deadly places, landings ----
+
+TEST_F(RaceSceneTest, Checkpoint_EveryReportRefuelsAcceptedOrNot) {
+    struct Case {
+        bool racing;
+        int gate;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {false, 0, false},  // during the countdown
+        {true, 1, false},   // the first one skipped
+        {true, 0, true},
+    };
+    start(flat_track());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "gate " << c.gate << (c.racing ? " racing" : " counting down"));
+        put_on_ground(SPAWN_X);  // out of every gate first
+        if (c.racing && !race().is_racing()) run_countdown();
+        // Set after the teleport, which refuels by itself.
+        bike().teleport(track().ground_transform_at(checkpoint_x(c.gate), bike().ride_height()));
+        bike().physics()->fuel = 0.2;
+        tick();
+        EXPECT_EQ(bike().physics()->fuel, 1.0);
+        EXPECT_EQ(race().last_checkpoint, c.accepted ? c.gate : -1);
+    }
+}
+
+TEST_F(RaceSceneTest, DeadlyPlaces_CrashWithTheirReasonAndSpikesBeatTheAbyss) {
+    start(hazard_track());
+    const double floor = track().ground_y_at(ABYSS_X);
+    const double tunnel_x = 0.5 * (TUNNEL_X0 + TUNNEL_X1);
+    const double roof = TunnelPass::ceiling_y(track().points(), tunnel_x, TUNNEL_X0, TUNNEL_X1);
+    struct Case {
+        Vec2 at;
+        const char* reason;  // empty: no crash
+    };
+    const Case cases[] = {
+        {{ABYSS_X, floor - 20.0}, "spikes"},  // also deep in the abyss
+        {{ABYSS_X, floor - 150.0}, "fall"},
+        {{tunnel_x, roof + 60.0}, "ceiling"},
+        {{1000.0, track().ground_y_at(1000.0) - bike().ride_height()}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        crashes.clear();
+        bike().recover(track().spawn_transform(bike().ride_height()));
+        put_at(c.at);
+        if (*c.reason == '\0') {
+            EXPECT_TRUE(crashes.empty());
+        } else {
+            EXPECT_EQ(crashes, (std::vector<std::string>{c.reason}));
+        }
+    }
+}
+
+TEST_F(RaceSceneTest, Landing_ShakesTheCameraOnlyWhenHard) {
+    struct Case {
+        double impact;  // px/s
+        double shake;
+    };
+    const Case cases[] = {{400.0, 0.0}, {500.0, 0.0}, {800.0, 0.5}, {2400.0, 0.6}};
+    start(flat_track());
+    for (const Case& c : cases) {
+        scene->camera->snap_to_target();
+        run(0.5);  // any shake fades while the camera follows
+        ASSERT_EQ(scene->camera->shake(), 0.0);
+        scene->camera->freeze_view();  // holds the new shake still
+        bike().touched_down.emit(c.impact);
+        EXPECT_DOUBLE_EQ(scene->camera->shake(), c.shake) << c.impact;
+    }
+}
+
+// ---- Laps and warnings ----
+
+TEST_F(RaceSceneTest, Laps_ABannerForLapsTwoAndThreeOnlyAsTheMarksArePassed) {
+    auto record = test::plain_track({test::flat(3000)});
+    record->laps = 3;
+    start(record);
+    const std::vector<double> marks(scene->track_data->lap_marks.begin(), scene->track_data->lap_marks.end());
+    ASSERT_EQ(marks.size(), 2u);
+    ASSERT_EQ(race().laps_total, 3);
+    std::vector<int> laps;
+    race().lap_completed.connect([&](int lap, double) { laps.push_back(lap); });
+    run_countdown();
+    put_on_ground(marks[0] - 100.0);
+    EXPECT_TRUE(laps.empty()) << "no banner for lap 1";
+    put_on_ground(marks[0] + 100.0);
+    EXPECT_EQ(banner(), "LAP 2/3");
+    put_on_ground(marks[0] - 100.0);  // sent back behind the mark
+    EXPECT_EQ(race().lap, 2) << "a lap never counts down";
+    put_on_ground(marks[0] + 100.0);
+    put_on_ground(marks[1] + 100.0);
+    EXPECT_EQ(banner(), "LAP 3/3");
+    EXPECT_EQ(laps, (std::vector<int>{2, 3}));
+}
+
+TEST_F(RaceSceneTest, Warnings_StandBeforeTheirFeaturesAtTheLevelGate) {
+    const test::LevelGate gate(2);
+    start(hazard_track());
+    tick();
+    std::vector<std::pair<double, std::string>> got;
+    for (const RaceScene::Warning& w : scene->warnings()) got.emplace_back(w.x, w.text);
+    // The jump at 2500; the drop at 5200 lies above the gate but still moves the next one to 6900.
+    const std::vector<std::pair<double, std::string>> want = {
+        {2500.0 - 1100.0, "BIG JUMP AHEAD!"},
+        {6900.0 - 700.0, "BIG DROP AHEAD!"},
+        {TUNNEL_X0 - 900.0, "TUNNEL AHEAD! STAY LOW"},
+    };
+    EXPECT_EQ(got, want);
+}
+
+TEST_F(RaceSceneTest, Warnings_ShowOnceAndAgainOnlyAfterTheBikeIsSentFarBack) {
+    start(hazard_track());
+    const double w = 2500.0 - RaceScene::JUMP_WARNING_LEAD;
+    put_on_ground(w - 50.0);
+    EXPECT_EQ(banner(), "");
+    put_on_ground(w + 50.0);
+    EXPECT_EQ(banner(), "BIG JUMP AHEAD!");
+    const auto shows_again_after = [&](double back_to) {
+        scene->hud->show_banner("-");
+        put_on_ground(back_to);
+        put_on_ground(w + 50.0);
+        return banner() == "BIG JUMP AHEAD!";
+    };
+    EXPECT_FALSE(shows_again_after(w + 600.0)) << "still inside its stretch";
+    EXPECT_FALSE(shows_again_after(w - 1400.0)) << "not far enough back";
+    EXPECT_TRUE(shows_again_after(w - 1550.0));
+}
+
+// ---- Input and leaving ----
+
+TEST_F(RaceSceneTest, Restart_TheKeyRestartsButNotWhilePaused) {
+    start(flat_track());
+    run_countdown();
+    put_on_ground(3000.0);
+    tree.set_paused(true);
+    press_restart();
+    EXPECT_TRUE(race().is_racing()) << "restarted while paused";
+    tree.set_paused(false);
+    press_restart();
+    EXPECT_EQ(race().state, RaceManager::State::COUNTDOWN);
+    EXPECT_NEAR(bike_x(), SPAWN_X, 5.0);
+}
+
+TEST_F(RaceSceneTest, TouchSwitch_OnADesktopGivesTheTouchInterface) {
+    start(flat_track());
+    EXPECT_EQ(scene->hud->pause_button(), nullptr) << "a desktop without the switch";
+    OS::set_user_args({"--touch"});
+    start(flat_track());
+    OS::set_user_args({});
+    EXPECT_NE(scene->hud->pause_button(), nullptr);
+}
+
+TEST_F(RaceSceneTest, Leaving_GoesToTheMainMenuUnpausedOrQuitsWithoutOne) {
+    GameScenes::register_all();
+    start(flat_track());
+    tree.set_paused(true);
+    scene->exit_to_menu();
+    EXPECT_FALSE(tree.is_paused());
+    tick();
+    const Node* menu = tree.current_scene();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->name(), "MainMenu");
+
+    SceneLoader::unregister_scene(RaceScene::MAIN_MENU);
+    scene->exit_to_menu();
+    EXPECT_TRUE(tree.quit_requested());
+    GameScenes::register_all();
+}
+
+}  // namespace
+}  // namespace zk
