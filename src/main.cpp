@@ -1,7 +1,7 @@
 // Program entry: the game, or with --server the dedicated server (no window, no GL).
+#include "core/Log.h"
 #include "core/startup/Boot.h"
 #include "core/startup/GameScenes.h"
-#include "core/Log.h"
 #include "engine/app/App.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/SceneTree.h"

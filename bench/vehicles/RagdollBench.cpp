@@ -1,10 +1,10 @@
 // The thrown rider: one physics step of its six bodies, five joints and limits on a terrain
 // line, while it tumbles and once it lies still. Target: under 50 us a step.
+#include "core/PhysLayers.h"
 #include "engine/core/SceneTree.h"
 #include "engine/os/Rng.h"
 #include "engine/physics/StaticBody2D.h"
 #include "engine/scene/Node2D.h"
-#include "core/PhysLayers.h"
 #include "vehicles/RiderRagdoll.h"
 
 #include <benchmark/benchmark.h>

@@ -5,8 +5,6 @@
 #include "core/SceneManager.h"
 #include "engine/core/Engine.h"
 #include "engine/os/OS.h"
-#include "save/SaveManager.h"
-#include "ui/UITheme.h"
 
 namespace zk {
 namespace {
@@ -33,22 +31,16 @@ void GameManager::enter_tree() {
     is_mobile = OS::has_feature("mobile") || OS::has_feature("web_android") || OS::has_feature("web_ios");
     is_server = OS::has_feature("dedicated_server") || OS::has_user_arg("--server");
     show_touch_controls = is_mobile;
-    UITheme::install();
-    if (SaveManager* save = SaveManager::instance()) {
-        save->profile_loaded.connect(this, [this] { apply_performance_mode(); });
-    }
-    apply_performance_mode();
+    apply_performance_mode(_performance_mode);
     Log::info(Log::fmt("Starting on %s | mobile=%s | ", OS::name().c_str(), is_mobile ? "true" : "false") +
                   OS::engine_name() + " " + OS::engine_version(),
               "GameManager");
 }
 
-void GameManager::apply_performance_mode() {
-    if (is_server) return;
-    const SaveManager* save = SaveManager::instance();
-    // Before the profile is loaded a fresh profile's default applies.
-    const bool performance = save != nullptr ? save->data.settings.performance_mode : PlayerSettings{}.performance_mode;
-    Engine::set_physics_ticks_per_second(performance ? 60 : 120);
+void GameManager::apply_performance_mode(bool performance_mode) {
+    _performance_mode = performance_mode;
+    if (is_server || !_started) return;
+    Engine::set_physics_ticks_per_second(performance_mode ? 60 : 120);
 }
 
 void GameManager::start_offline_race(const RaceRequest& request) {

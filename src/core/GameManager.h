@@ -3,9 +3,9 @@
 // A global singleton.
 #pragma once
 
+#include "core/RaceRequest.h"
 #include "engine/core/Node.h"
 #include "engine/os/JsonText.h"
-#include "core/RaceRequest.h"
 
 namespace zk {
 
@@ -27,9 +27,9 @@ public:
 
     Signal<const RaceRequest&> race_requested;
 
-    // 60 physics ticks a second with the "performance_mode" setting, else 120; the server's
-    // own rate is left alone.
-    void apply_performance_mode();
+    // 60 physics ticks a second with the profile's "performance_mode" setting, else 120; the
+    // server's own rate is left alone. Before entering the tree the choice is kept for then.
+    void apply_performance_mode(bool performance_mode);
     void start_offline_race(const RaceRequest& request);
     void start_online_race(const Json& info);
 
@@ -38,6 +38,7 @@ protected:
 
 private:
     bool _started = false;
+    bool _performance_mode = false;
 };
 
 }  // namespace zk

@@ -1,11 +1,11 @@
 #include "progression/ProgressionManager.h"
 
 #include "core/Log.h"
+#include "core/SafeConvert.h"
 #include "data/GameData.h"
 #include "engine/math/MathUtil.h"
 #include "engine/os/DateTime.h"
 #include "progression/UpgradeManager.h"
-#include "core/SafeConvert.h"
 
 #include <algorithm>
 #include <climits>

@@ -3,12 +3,12 @@
 // statistics and records. Every operation changes the profile in place; callers commit it.
 #pragma once
 
+#include "core/RaceResult.h"
+#include "core/RewardBreakdown.h"
 #include "data/TrackData.h"
 #include "data/UpgradeData.h"
 #include "data/VehicleData.h"
 #include "engine/os/JsonText.h"
-#include "core/RaceResult.h"
-#include "race/RewardCalculator.h"
 #include "save/PlayerData.h"
 #include "vehicles/VehicleStats.h"
 

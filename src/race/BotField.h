@@ -3,6 +3,7 @@
 #pragma once
 
 #include "data/TrackData.h"
+#include "race/StandingsEntry.h"
 
 #include <array>
 #include <string>
@@ -13,16 +14,6 @@ namespace zk {
 struct BotEntry {
     std::string name;
     double time = 0.0;  // s
-};
-
-// One row of the standings the results screen shows; the defaults are what a reader assumes
-// for a field a peer left out.
-struct StandingsEntry {
-    std::string name = "Player";
-    int position = 1;
-    double time = 0.0;  // s; infinite for an offline player who did not finish
-    bool finished = true;
-    bool is_local = false;
 };
 
 class BotField {

@@ -1,8 +1,8 @@
 #include "race/OfflineOutcome.h"
 
+#include "core/SafeConvert.h"
 #include "data/TrackData.h"
 #include "save/PlayerData.h"
-#include "core/SafeConvert.h"
 
 #include <algorithm>
 #include <limits>

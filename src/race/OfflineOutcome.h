@@ -3,8 +3,8 @@
 // the standings the results screen shows.
 #pragma once
 
-#include "race/BotField.h"
 #include "core/RaceResult.h"
+#include "race/BotField.h"
 #include "race/RewardCalculator.h"
 
 #include <string>

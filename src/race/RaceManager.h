@@ -3,8 +3,8 @@
 // else listens to its signals.
 #pragma once
 
-#include "engine/core/Node.h"
 #include "core/RaceResult.h"
+#include "engine/core/Node.h"
 
 #include <cstdint>
 #include <functional>

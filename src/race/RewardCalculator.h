@@ -1,6 +1,7 @@
 // Turns the outcome of one race into coins, as a breakdown the results screen shows line by line.
 #pragma once
 
+#include "core/RewardBreakdown.h"
 #include "data/TrackData.h"
 
 #include <array>
@@ -9,10 +10,6 @@
 #include <string>
 
 namespace zk {
-
-// Keys "finish", "time_bonus", "position_bonus", "pickups" and "total"; the offline race adds
-// "word" and "tricks". Values are whole coins.
-using RewardBreakdown = std::map<std::string, std::int64_t>;
 
 class RewardCalculator {
 public:

@@ -1,8 +1,8 @@
 #include "save/PlayerData.h"
 
 #include "core/Log.h"
-#include "engine/os/Crypto.h"
 #include "core/SafeConvert.h"
+#include "engine/os/Crypto.h"
 
 #include <algorithm>
 #include <limits>

@@ -2,7 +2,7 @@
 
 #include "engine/math/MathUtil.h"
 #include "engine/text/Font.h"
-#include "ui/UITheme.h"
+#include "ui/look/GameLook.h"
 
 #include <array>
 #include <string>
@@ -105,7 +105,7 @@ void Checkpoint::draw() {
     // The badge: the number before, a check mark after.
     draw_circle(BADGE, 26.0, DARK, true);
     draw_circle(BADGE, 23.0, state, true);
-    const std::shared_ptr<const Font> font = UITheme::heading_font();
+    const std::shared_ptr<const Font> font = GameLook::heading_font();
     if (passed) {
         const std::array<Vec2, 3> check = {BADGE + Vec2{-11.0, 0.0}, BADGE + Vec2{-3.0, 9.0},
                                            BADGE + Vec2{12.0, -10.0}};

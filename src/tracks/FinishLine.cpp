@@ -1,9 +1,9 @@
 #include "tracks/FinishLine.h"
 
+#include "core/PhysLayers.h"
 #include "engine/math/MathUtil.h"
 #include "engine/text/Font.h"
-#include "core/PhysLayers.h"
-#include "ui/UITheme.h"
+#include "ui/look/GameLook.h"
 
 #include <array>
 #include <cmath>
@@ -240,7 +240,7 @@ void FinishLine::_draw_ribbon() {
     draw_polyline(tape, DARK_GOLD, {.width = 17.0, .joint = LineJoint::ROUND, .antialiased = true});
     draw_polyline(tape, GOLD, {.width = 12.0, .joint = LineJoint::ROUND, .antialiased = true});
     draw_polyline(tape, WHITE.with_alpha(0.5), {.width = 3.0, .joint = LineJoint::ROUND, .antialiased = true});
-    if (const std::shared_ptr<const Font> font = UITheme::heading_font()) {
+    if (const std::shared_ptr<const Font> font = GameLook::heading_font()) {
         const Vec2 mid = tape[RIBBON_POINTS / 2];
         draw_string(*font, {mid.x, mid.y + 0.5 * (font->ascent(14) - font->descent(14))}, "CHAMPION", 14,
                     DARK_GOLD.darkened(0.5), {.align = HorizontalAlignment::CENTER});
@@ -320,7 +320,7 @@ void FinishLine::_draw_flag(Vec2 root, double side, Vec2 size, double phase) {
 }
 
 void FinishLine::_draw_label(const std::string& fallback, Vec2 centre, int size, const Color& color) {
-    const std::shared_ptr<const Font> font = UITheme::heading_font();
+    const std::shared_ptr<const Font> font = GameLook::heading_font();
     if (!font) {
         return;
     }

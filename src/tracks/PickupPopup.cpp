@@ -2,7 +2,7 @@
 
 #include "engine/math/MathUtil.h"
 #include "engine/text/Font.h"
-#include "ui/UITheme.h"
+#include "ui/look/GameLook.h"
 
 #include <algorithm>
 
@@ -26,7 +26,7 @@ void PickupPopup::process(double delta) {
 }
 
 void PickupPopup::draw() {
-    if (const std::shared_ptr<const Font> font = UITheme::heading_font()) {
+    if (const std::shared_ptr<const Font> font = GameLook::heading_font()) {
         // The offset places the text's top-left corner.
         const Vec2 baseline = _effect.text_offset + Vec2{0.0, font->ascent(_effect.text_size)};
         draw_string(*font, baseline, _effect.text, _effect.text_size, _effect.text_color,

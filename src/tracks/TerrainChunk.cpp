@@ -1,6 +1,7 @@
 #include "tracks/TerrainChunk.h"
 
 #include "core/Log.h"
+#include "core/PhysLayers.h"
 #include "core/StableHash.h"
 #include "engine/math/MathUtil.h"
 #include "engine/math/SimplexNoise.h"
@@ -8,7 +9,6 @@
 #include "tracks/ArtSection.h"
 #include "tracks/TrackArt.h"
 #include "vehicles/FXTextures.h"
-#include "core/PhysLayers.h"
 
 #include <algorithm>
 #include <cmath>

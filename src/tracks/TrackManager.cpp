@@ -1,6 +1,7 @@
 #include "tracks/TrackManager.h"
 
 #include "core/Log.h"
+#include "core/PhysLayers.h"
 #include "engine/math/MathUtil.h"
 #include "engine/physics/StaticBody2D.h"
 #include "tracks/Checkpoint.h"
@@ -12,7 +13,6 @@
 #include "tracks/TunnelPass.h"
 #include "tracks/UpperRoute.h"
 #include "vehicles/Chassis.h"
-#include "core/PhysLayers.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "tracks/TrackTrigger.h"
 
+#include "core/PhysLayers.h"
 #include "engine/physics/OnScreenNotifier2D.h"
 #include "engine/text/Font.h"
 #include "vehicles/Chassis.h"
-#include "core/PhysLayers.h"
 
 namespace zk {
 

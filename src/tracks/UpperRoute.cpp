@@ -1,7 +1,7 @@
 #include "tracks/UpperRoute.h"
 
-#include "tracks/TrackProfile.h"
 #include "core/PhysLayers.h"
+#include "tracks/TrackProfile.h"
 
 #include <algorithm>
 #include <cmath>

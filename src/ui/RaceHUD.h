@@ -8,7 +8,7 @@
 #include "engine/core/Signal.h"
 #include "engine/math/Color.h"
 #include "engine/scene/CanvasLayer.h"
-#include "race/BotField.h"
+#include "race/StandingsEntry.h"
 #include "ui/UITheme.h"
 
 #include <memory>

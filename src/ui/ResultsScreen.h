@@ -4,10 +4,10 @@
 // itself. It works while the game is paused.
 #pragma once
 
-#include "engine/core/Tween.h"
-#include "race/BotField.h"
 #include "core/RaceResult.h"
-#include "race/RewardCalculator.h"
+#include "core/RewardBreakdown.h"
+#include "engine/core/Tween.h"
+#include "race/StandingsEntry.h"
 #include "ui/OverlayLayer.h"
 
 #include <memory>

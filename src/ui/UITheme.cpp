@@ -12,17 +12,6 @@
 
 namespace zk {
 
-std::shared_ptr<const Font> UITheme::heading_font() {
-    static const std::shared_ptr<const Font> font = Font::find(
-        {"Bahnschrift", "Eurostile", "Impact", "Arial Black", "sans-serif-condensed", "sans-serif"}, Font::BOLD, true);
-    return font;
-}
-
-std::shared_ptr<const Font> UITheme::body_font() {
-    static const std::shared_ptr<const Font> font = Font::find({"Bahnschrift", "Segoe UI", "Roboto", "sans-serif"}, 500);
-    return font;
-}
-
 void UITheme::install() {
     Theme t = Theme::stock();
     t.font = body_font();

@@ -6,6 +6,7 @@
 #include "engine/math/Color.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/StyleBox.h"
+#include "ui/look/GameLook.h"
 
 #include <functional>
 #include <memory>
@@ -20,29 +21,13 @@ class Font;
 class NeonButton;
 class NeonPanel;
 
-class UITheme {
+// The palette and the fonts come from `GameLook`, so `UITheme::ACCENT` and
+// `UITheme::heading_font()` are the ones the world objects use.
+class UITheme : public GameLook {
 public:
-    static constexpr Color BG{0.045, 0.047, 0.055};
-    static constexpr Color PANEL{0.075, 0.078, 0.092, 0.84};
-    static constexpr Color PANEL_LIGHT{0.125, 0.13, 0.15, 0.9};
-    static constexpr Color ACCENT{1.0, 0.43, 0.09};
-    static constexpr Color ACCENT_DARK{0.82, 0.28, 0.03};
-    static constexpr Color CYAN{0.8, 0.84, 0.92};
-    static constexpr Color GOOD{0.4, 0.92, 0.55};
-    static constexpr Color BAD{1.0, 0.32, 0.36};
-    static constexpr Color TEXT{0.96, 0.96, 0.98};
-    static constexpr Color TEXT_DIM{0.6, 0.62, 0.69};
-    static constexpr Color GOLD{1.0, 0.82, 0.25};
-    static constexpr Color SILVER{0.82, 0.85, 0.9};
-    static constexpr Color BRONZE{0.85, 0.55, 0.3};
-
     static constexpr double BUTTON_HEIGHT = 76.0;
 
     UITheme() = delete;
-
-    // Made once and kept for the run; null only when the system has no font at all.
-    static std::shared_ptr<const Font> heading_font();
-    static std::shared_ptr<const Font> body_font();
 
     static void install();
 

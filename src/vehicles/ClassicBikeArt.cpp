@@ -3,7 +3,7 @@
 #include "engine/math/MathUtil.h"
 #include "engine/scene/CanvasItem.h"
 #include "engine/text/Font.h"
-#include "ui/UITheme.h"
+#include "ui/look/GameLook.h"
 #include "vehicles/BikeArt.h"
 
 #include <algorithm>
@@ -79,7 +79,7 @@ std::vector<Vec2>& curve_buffer() {
 }
 
 // The race number is set in the interface's heading face.
-const Font* number_font() { return UITheme::heading_font().get(); }
+const Font* number_font() { return GameLook::heading_font().get(); }
 
 // The race number in bike space, turning and scaling with the bike; rendered at the drawn size
 // so it stays crisp in menus.

@@ -3,8 +3,6 @@
 #include "core/Log.h"
 #include "data/TrackData.h"
 #include "engine/math/MathUtil.h"
-#include "progression/Customization.h"
-#include "save/SaveManager.h"
 #include "vehicles/Chassis.h"
 #include "vehicles/MotorcycleVisual.h"
 #include "vehicles/RiderRagdoll.h"
@@ -66,10 +64,7 @@ bool Motorcycle::build(std::shared_ptr<const VehicleData> data, const VehicleSta
     if (with_visual) {
         _visual = make_child<MotorcycleVisual>("Visual");
         _visual->setup(*this);
-        const SaveManager* save = SaveManager::instance();
-        if (local_player && save != nullptr) {
-            _visual->look = Customization::apply(save->data, _data);
-        }
+        _visual->look = look;
     }
     return true;
 }

@@ -71,6 +71,10 @@ public:
 
     explicit Motorcycle(std::string name = "Motorcycle") : Node2D(std::move(name)) {}
 
+    // Colours and model to draw instead of the record's own (the player's paint and suit), set
+    // before build; null draws the bike as the catalogue has it.
+    std::shared_ptr<const VehicleData> look;
+
     // Builds the children at spawn_xform. False, with an error line and nothing built, for a
     // missing record or a second build. The caller then sets rig().surface_query,
     // physics()->water_query and the visual's ground query, and calls apply_hazards.

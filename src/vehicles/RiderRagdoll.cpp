@@ -1,12 +1,12 @@
 #include "vehicles/RiderRagdoll.h"
 
+#include "core/PhysLayers.h"
 #include "engine/math/MathUtil.h"
 #include "engine/os/Rng.h"
 #include "engine/physics/PinJoint2D.h"
 #include "engine/physics/RigidBody2D.h"
 #include "vehicles/BikeArt.h"
 #include "vehicles/BikeCondition.h"
-#include "core/PhysLayers.h"
 #include "vehicles/RiderArt.h"
 #include "vehicles/SpriteArt.h"
 

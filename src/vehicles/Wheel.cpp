@@ -1,7 +1,7 @@
 #include "vehicles/Wheel.h"
 
-#include "engine/math/MathUtil.h"
 #include "core/PhysLayers.h"
+#include "engine/math/MathUtil.h"
 
 #include <algorithm>
 

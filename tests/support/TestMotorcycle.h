@@ -3,15 +3,15 @@
 // children, then the engine's physics) and one frame. Header-only so that the benches can use it.
 #pragma once
 
-#include "TestBike.h"
-#include "TestGround.h"
+#include "core/PhysLayers.h"
 #include "engine/core/SceneTree.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/physics/StaticBody2D.h"
+#include "TestBike.h"
+#include "TestGround.h"
 #include "vehicles/Chassis.h"
 #include "vehicles/Motorcycle.h"
 #include "vehicles/MotorcycleVisual.h"
-#include "core/PhysLayers.h"
 
 #include <cmath>
 #include <functional>

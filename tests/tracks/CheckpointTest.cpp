@@ -1,7 +1,7 @@
+#include "race/RaceManager.h"
 #include "TrackObjectsFixture.h"
 #include "tracks/Checkpoint.h"
 #include "tracks/FinishLine.h"
-#include "race/RaceManager.h"
 #include "ui/UITheme.h"
 
 #include <string>

@@ -1,6 +1,6 @@
-#include "TrackObjectsFixture.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Particles2D.h"
+#include "TrackObjectsFixture.h"
 #include "tracks/CoinPickup.h"
 #include "tracks/NitroPickup.h"
 #include "tracks/PickupPopup.h"

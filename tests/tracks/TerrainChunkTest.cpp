@@ -2,13 +2,13 @@
 // the shared grain tile.
 #include "tracks/TerrainChunk.h"
 
+#include "core/PhysLayers.h"
 #include "engine/core/SceneTree.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/render/RecordingBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "tracks/ArtSection.h"
-#include "core/PhysLayers.h"
 
 #include <gtest/gtest.h>
 

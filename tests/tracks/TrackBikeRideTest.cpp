@@ -2,9 +2,9 @@
 // surface, and the track's gates see its chassis.
 #include "tracks/TrackManager.h"
 
-#include "tracks/Checkpoint.h"
 #include "support/BuiltinContent.h"
 #include "support/TestBike.h"
+#include "tracks/Checkpoint.h"
 #include "vehicles/BikeGeometry.h"
 
 #include <gtest/gtest.h>

@@ -1,16 +1,16 @@
 // Building whole tracks: what is built, in which order, named how, and at which level gate.
 #include "tracks/TrackManager.h"
 
-#include "TrackRecords.h"
 #include "core/Log.h"
 #include "engine/core/SceneTree.h"
 #include "engine/render/RecordingBackend.h"
 #include "engine/render/Renderer.h"
+#include "support/BuiltinContent.h"
+#include "TrackRecords.h"
 #include "tracks/Checkpoint.h"
 #include "tracks/CoinPickup.h"
 #include "tracks/FinishLine.h"
 #include "tracks/NitroPickup.h"
-#include "support/BuiltinContent.h"
 #include "tracks/SpikeField.h"
 #include "tracks/TerrainChunk.h"
 #include "tracks/TunnelPass.h"

@@ -2,6 +2,7 @@
 // them, and helpers that step it one tick at a time.
 #pragma once
 
+#include "core/PhysLayers.h"
 #include "engine/core/SceneTree.h"
 #include "engine/os/OS.h"
 #include "engine/physics/OnScreenNotifier2D.h"
@@ -10,7 +11,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Node2D.h"
 #include "vehicles/Chassis.h"
-#include "core/PhysLayers.h"
 #include "vehicles/VehicleStats.h"
 #include "vehicles/Wheel.h"
 

@@ -1,11 +1,11 @@
 // Shortcut decks and rope bridges: where they stand, how they collide and what they draw.
 #include "tracks/UpperRoute.h"
 
+#include "core/PhysLayers.h"
 #include "engine/core/SceneTree.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/render/RecordingBackend.h"
 #include "engine/render/Renderer.h"
-#include "core/PhysLayers.h"
 
 #include <gtest/gtest.h>
 

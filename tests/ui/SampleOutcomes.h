@@ -3,8 +3,8 @@
 // seed 500).
 #pragma once
 
-#include "race/BotField.h"
 #include "core/RaceResult.h"
+#include "race/BotField.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "vehicles/Chassis.h"
 
-#include "engine/core/SceneTree.h"
 #include "core/PhysLayers.h"
+#include "engine/core/SceneTree.h"
 #include "vehicles/VehicleStats.h"
 
 #include <gtest/gtest.h>

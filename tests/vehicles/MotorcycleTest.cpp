@@ -5,8 +5,6 @@
 #include "data/TrackData.h"
 #include "engine/os/Rng.h"
 #include "engine/physics/RigidBody2D.h"
-#include "progression/Customization.h"
-#include "save/SaveManager.h"
 #include "vehicles/RiderRagdoll.h"
 #include "vehicles/VehicleController.h"
 #include "vehicles/Wheel.h"
@@ -79,14 +77,18 @@ TEST_F(MotorcycleTest, BuildsItsChildrenInTickOrder) {
     EXPECT_EQ(remote->bike->child_count(), 4u);
 }
 
-TEST_F(MotorcycleTest, TheLocalPlayersBikeIsDrawnInHisPaintAndSuit) {
-    SaveManager save;  // the profile; never enters a tree, so it touches no file
-    Customization::set_choice(save.data, "rookie", 3, 5);
-    auto mine = make(local_player());
-    ASSERT_NE(mine->bike->visual()->look, nullptr);
-    EXPECT_EQ(mine->bike->visual()->look->color_primary, Customization::PAINTS[3].color);
-    EXPECT_EQ(mine->bike->visual()->look->color_rider, Customization::SUITS[5].color);
-    EXPECT_EQ(mine->bike->data()->color_primary, VehicleData{}.color_primary) << "the record stays as it is";
+TEST_F(MotorcycleTest, IsDrawnInTheLookItIsHandedAndOtherwiseInItsOwnColours) {
+    const auto record = std::make_shared<const VehicleData>();
+    VehicleData painted_copy = *record;
+    painted_copy.color_primary = {0.14, 0.4, 0.9};
+    painted_copy.color_rider = {0.2, 0.62, 0.32};
+    Motorcycle painted;
+    painted.look = std::make_shared<const VehicleData>(painted_copy);
+    ASSERT_TRUE(painted.build(record, VehicleStats::from_data(*record), test_terrains(), {}));
+    ASSERT_NE(painted.visual()->look, nullptr);
+    EXPECT_EQ(painted.visual()->look->color_primary, painted_copy.color_primary);
+    EXPECT_EQ(painted.visual()->look->color_rider, painted_copy.color_rider);
+    EXPECT_EQ(painted.data()->color_primary, VehicleData{}.color_primary) << "the record stays as it is";
     EXPECT_EQ(make()->bike->visual()->look, nullptr) << "other bikes show their own colours";
 }
 

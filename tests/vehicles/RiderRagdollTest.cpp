@@ -1,4 +1,5 @@
 // The thrown rider: its bodies on the rider's pose, its joints and limits, its hits on the ground.
+#include "core/PhysLayers.h"
 #include "engine/core/SceneTree.h"
 #include "engine/math/MathUtil.h"
 #include "engine/os/Rng.h"
@@ -10,9 +11,8 @@
 #include "engine/render/Renderer.h"
 #include "vehicles/BikeCondition.h"
 #include "vehicles/FXTextures.h"
-#include "vehicles/SpriteArt.h"
-#include "core/PhysLayers.h"
 #include "vehicles/RiderRagdoll.h"
+#include "vehicles/SpriteArt.h"
 
 #include <gtest/gtest.h>
 

@@ -11,8 +11,8 @@
 #include "engine/core/SceneTree.h"
 #include "engine/render/GlBackend.h"
 #include "engine/render/Renderer.h"
-#include "race/scenes/OfflineRace.h"
 #include "race/RaceManager.h"
+#include "race/scenes/OfflineRace.h"
 #include "tracks/TrackManager.h"
 
 #include <GLES3/gl3.h>

@@ -2,12 +2,12 @@
 
 #include "core/GameManager.h"
 #include "core/Log.h"
+#include "core/SafeConvert.h"
 #include "core/SceneManager.h"
 #include "data/GameData.h"
 #include "dev/DevCommands.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/SceneTree.h"
-#include "core/SafeConvert.h"
 #include "save/SaveManager.h"
 
 #include <algorithm>

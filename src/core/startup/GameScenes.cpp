@@ -9,6 +9,7 @@
 #include "multiplayer/NetworkNode.h"
 #include "race/scenes/OfflineRace.h"
 #include "save/SaveManager.h"
+#include "ui/UITheme.h"
 
 #include <memory>
 #include <string>
@@ -33,8 +34,12 @@ void GameScenes::register_all() {
 
 void GameScenes::add_singletons(SceneTree& tree) {
     Node* root = tree.root();
-    root->make_child<SaveManager>();
-    root->make_child<GameManager>();
+    SaveManager* save = root->make_child<SaveManager>();
+    GameManager* game = root->make_child<GameManager>();
+    UITheme::install();
+    // The profile is loaded already; a later reload brings its own setting.
+    game->apply_performance_mode(save->data.settings.performance_mode);
+    save->profile_loaded.connect(game, [game, save] { game->apply_performance_mode(save->data.settings.performance_mode); });
     root->make_child<SceneManager>();
     root->make_child<AudioManager>();
     root->make_child<NetworkNode>();

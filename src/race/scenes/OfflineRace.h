@@ -4,8 +4,8 @@
 // the results.
 #pragma once
 
-#include "race/OfflineOutcome.h"
 #include "core/RaceRequest.h"
+#include "race/OfflineOutcome.h"
 #include "race/scenes/RaceScene.h"
 
 #include <functional>

@@ -16,9 +16,10 @@
 #include "engine/render/Viewport.h"
 #include "engine/scene/CanvasLayer.h"
 #include "engine/ui/UiRouter.h"
-#include "tracks/Checkpoint.h"
+#include "progression/Customization.h"
 #include "race/RaceManager.h"
 #include "save/SaveManager.h"
+#include "tracks/Checkpoint.h"
 #include "tracks/TrackManager.h"
 #include "ui/PauseMenu.h"
 #include "ui/RaceHUD.h"
@@ -114,6 +115,7 @@ void RaceScene::build_race_world(std::shared_ptr<const VehicleData> vehicle,
 
 void RaceScene::_build_bike(const VehicleStats& stats) {
     moto = make_child<Motorcycle>("Motorcycle");
+    if (const SaveManager* save = SaveManager::instance()) moto->look = Customization::apply(save->data, vehicle_data);
     if (!moto->build(vehicle_data, stats, GameData::terrains(), Transform2D{})) return;
     TrackManager* ground = track;
     moto->rig().surface_query = [ground](double x, double from_y) { return ground->surface_at(x, from_y); };

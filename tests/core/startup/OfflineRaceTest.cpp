@@ -4,8 +4,8 @@
 
 #include "core/SceneManager.h"
 #include "data/TrackData.h"
-#include "race/scenes/OfflineRace.h"
 #include "race/RaceManager.h"
+#include "race/scenes/OfflineRace.h"
 #include "save/SaveManager.h"
 #include "tracks/TrackManager.h"
 #include "ui/ResultsScreen.h"

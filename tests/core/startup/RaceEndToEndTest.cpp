@@ -4,14 +4,14 @@
 // ZK_KEEP_RENDER_PNG to a file name to keep the images beside it.
 #include "RaceRun.h"
 
-#include "ui/GlScreen.h"
+#include "core/RaceResult.h"
 #include "engine/app/App.h"
 #include "engine/render/GlBackend.h"
 #include "engine/render/Renderer.h"
 #include "race/RaceManager.h"
-#include "core/RaceResult.h"
-#include "tracks/TrackManager.h"
 #include "support/TempDir.h"
+#include "tracks/TrackManager.h"
+#include "ui/GlScreen.h"
 #include "ui/UITheme.h"
 
 #include <GLES3/gl3.h>

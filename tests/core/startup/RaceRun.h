@@ -4,7 +4,6 @@
 // run it too.
 #pragma once
 
-#include "support/ScriptedRider.h"
 #include "core/startup/Boot.h"
 #include "core/startup/GameScenes.h"
 #include "engine/core/Engine.h"
@@ -13,6 +12,7 @@
 #include "engine/input/Input.h"
 #include "engine/os/OS.h"
 #include "race/scenes/OfflineRace.h"
+#include "support/ScriptedRider.h"
 #include "support/TempUserDir.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
-#include "core/startup/Boot.h"
 #include "core/GameManager.h"
-#include "core/startup/GameScenes.h"
 #include "core/SceneManager.h"
+#include "core/startup/Boot.h"
+#include "core/startup/GameScenes.h"
 #include "data/GameData.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneLoader.h"
@@ -114,11 +114,11 @@ TEST_F(StartUp, PerformanceModeSetsTheTickRateExceptOnTheServer) {
     GameManager& game = *GameManager::instance();
     EXPECT_EQ(Engine::physics_ticks_per_second(), 120);
     save.data.settings.performance_mode = true;
-    game.apply_performance_mode();
+    game.apply_performance_mode(save.data.settings.performance_mode);
     EXPECT_EQ(Engine::physics_ticks_per_second(), 60);
     game.is_server = true;
     Engine::set_physics_ticks_per_second(30);
-    game.apply_performance_mode();
+    game.apply_performance_mode(save.data.settings.performance_mode);
     EXPECT_EQ(Engine::physics_ticks_per_second(), 30);
 }
 

@@ -4,11 +4,10 @@
 // the touch switch, the restart key and leaving for the menu.
 #include "race/scenes/RaceScene.h"
 
-#include "tracks/TrackRecords.h"
 #include "camera/RaceCamera.h"
 #include "core/GameManager.h"
-#include "core/startup/GameScenes.h"
 #include "data/catalogue/ContentDefs.h"
+#include "data/GameData.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/SceneTree.h"
@@ -16,17 +15,21 @@
 #include "engine/os/OS.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiRouter.h"
-#include "tracks/Checkpoint.h"
-#include "race/scenes/OfflineRace.h"
+#include "progression/Customization.h"
 #include "race/RaceManager.h"
+#include "race/scenes/OfflineRace.h"
+#include "save/SaveManager.h"
 #include "support/BuiltinContent.h"
 #include "support/TempContent.h"
+#include "tracks/Checkpoint.h"
 #include "tracks/TrackManager.h"
+#include "tracks/TrackRecords.h"
 #include "tracks/TunnelPass.h"
 #include "ui/NeonButton.h"
 #include "ui/RaceHUD.h"
 #include "vehicles/Chassis.h"
 #include "vehicles/Motorcycle.h"
+#include "vehicles/MotorcycleVisual.h"
 
 #include <gtest/gtest.h>
 
@@ -385,6 +388,16 @@ TEST_F(RaceSceneTest, Restart_TheKeyRestartsButNotWhilePaused) {
     EXPECT_NEAR(bike_x(), SPAWN_X, 5.0);
 }
 
+TEST_F(RaceSceneTest, TheLocalPlayersBikeIsDrawnInHisPaintAndSuit) {
+    SaveManager save;  // the profile; never enters a tree, so it touches no file
+    Customization::set_choice(save.data, "rookie", 3, 5);
+    start(flat_track());
+    ASSERT_NE(bike().visual()->look, nullptr);
+    EXPECT_EQ(bike().visual()->look->color_primary, Customization::PAINTS[3].color);
+    EXPECT_EQ(bike().visual()->look->color_rider, Customization::SUITS[5].color);
+    EXPECT_EQ(bike().data()->color_primary, GameData::vehicle("rookie")->color_primary) << "the record stays as it is";
+}
+
 TEST_F(RaceSceneTest, TouchSwitch_OnADesktopGivesTheTouchInterface) {
     start(flat_track());
     EXPECT_EQ(scene->hud->pause_button(), nullptr) << "a desktop without the switch";
@@ -395,7 +408,7 @@ TEST_F(RaceSceneTest, TouchSwitch_OnADesktopGivesTheTouchInterface) {
 }
 
 TEST_F(RaceSceneTest, Leaving_GoesToTheMainMenuUnpausedOrQuitsWithoutOne) {
-    GameScenes::register_all();
+    SceneLoader::register_scene(RaceScene::MAIN_MENU, [] { return std::make_unique<Node>("MainMenu"); });
     start(flat_track());
     tree.set_paused(true);
     scene->exit_to_menu();
@@ -408,7 +421,6 @@ TEST_F(RaceSceneTest, Leaving_GoesToTheMainMenuUnpausedOrQuitsWithoutOne) {
     SceneLoader::unregister_scene(RaceScene::MAIN_MENU);
     scene->exit_to_menu();
     EXPECT_TRUE(tree.quit_requested());
-    GameScenes::register_all();
 }
 
 }  // namespace
