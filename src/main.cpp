@@ -1,4 +1,5 @@
 // Program entry: the game, or with --server the dedicated server (no window, no GL).
+#include "core/GameIdentity.h"
 #include "core/Log.h"
 #include "core/startup/Boot.h"
 #include "core/startup/GameScenes.h"
@@ -14,13 +15,14 @@
 
 int main(int argc, char** argv) {
     using namespace zk;
+    GameIdentity::install();
     OS::set_cmdline(argc, argv);
     const bool server = OS::has_user_arg("--server") || OS::has_feature("dedicated_server");
     if (server) OS::set_feature("dedicated_server", true);
 
     App app;
     AppConfig config;
-    config.title = "ZovaKrant";
+    config.title = GameIdentity::NAME;
     config.headless = server;
     if (!app.init(config)) {
         Log::error("Could not start the application shell");

@@ -12,6 +12,7 @@ namespace zk {
 namespace {
 
 struct OsState {
+    OS::Identity identity;
     std::vector<std::string> user_args;
     std::set<std::string, std::less<>> features{"pc", "linux"};
     bool headless = false;
@@ -30,9 +31,15 @@ std::string env_or_empty(const char* name) {
     return v ? std::string(v) : std::string();
 }
 
-bool has_data_folder(const std::filesystem::path& dir) {
+// The identity's override of a folder, e.g. "<prefix>USER_DIR"; empty without a prefix.
+std::string folder_override(const char* which) {
+    const std::string& prefix = state().identity.env_prefix;
+    return prefix.empty() ? std::string() : env_or_empty((prefix + which).c_str());
+}
+
+bool has_marker_folder(const std::filesystem::path& dir) {
     std::error_code ec;
-    return !dir.empty() && std::filesystem::is_directory(dir / "data", ec);
+    return !dir.empty() && std::filesystem::is_directory(dir / state().identity.resource_marker, ec);
 }
 
 std::string join(const std::string& dir, std::string_view relative) {
@@ -41,6 +48,12 @@ std::string join(const std::string& dir, std::string_view relative) {
 }
 
 }  // namespace
+
+void OS::set_identity(Identity identity) {
+    state().identity = std::move(identity);
+}
+
+const OS::Identity& OS::identity() { return state().identity; }
 
 void OS::set_cmdline(int argc, const char* const* argv) {
     OsState& s = state();
@@ -104,26 +117,26 @@ void OS::set_feature(std::string_view tag, bool on) {
 bool OS::is_debug_build() { return ZK_DEBUG_BUILD != 0; }
 
 std::string OS::name() { return SDL_GetPlatform(); }
-std::string OS::engine_name() { return "ZovaKrant Engine"; }
+std::string OS::engine_name() { return state().identity.name + " Engine"; }
 
 std::string OS::engine_version() {
     SDL_version v;
     SDL_GetVersion(&v);
-    return "0.1.0 (SDL " + std::to_string(v.major) + "." + std::to_string(v.minor) + "." +
+    return state().identity.version + " (SDL " + std::to_string(v.major) + "." + std::to_string(v.minor) + "." +
            std::to_string(v.patch) + ")";
 }
 
 std::string OS::user_data_dir() {
     OsState& s = state();
     if (!s.user_dir.empty()) return s.user_dir;
-    std::string dir = env_or_empty("ZOVAKRANT_USER_DIR");
+    std::string dir = folder_override("USER_DIR");
     if (dir.empty()) {
         std::string base = env_or_empty("XDG_DATA_HOME");
         if (base.empty()) {
             const std::string home = env_or_empty("HOME");
             base = home.empty() ? std::string(".") : home + "/.local/share";
         }
-        dir = base + "/zovakrant";
+        dir = base + "/" + s.identity.data_folder;
     }
     s.user_dir = std::filesystem::path(dir).lexically_normal().string();
     return s.user_dir;
@@ -135,16 +148,18 @@ std::string OS::user_path(std::string_view relative) { return join(user_data_dir
 std::string OS::resource_dir() {
     OsState& s = state();
     if (!s.res_dir.empty()) return s.res_dir;
-    std::string dir = env_or_empty("ZOVAKRANT_RES_DIR");
+    std::string dir = folder_override("RES_DIR");
     if (dir.empty()) {
         const std::filesystem::path exe(s.exe_dir);
-        for (const auto& candidate : {exe, exe.parent_path(), std::filesystem::path(ZK_SOURCE_DIR)}) {
-            if (has_data_folder(candidate)) {
+        std::vector<std::filesystem::path> candidates{exe, exe.parent_path()};
+        candidates.insert(candidates.end(), s.identity.resource_fallbacks.begin(), s.identity.resource_fallbacks.end());
+        for (const auto& candidate : candidates) {
+            if (has_marker_folder(candidate)) {
                 dir = candidate.string();
                 break;
             }
         }
-        if (dir.empty()) dir = ZK_SOURCE_DIR;
+        if (dir.empty() && !s.identity.resource_fallbacks.empty()) dir = s.identity.resource_fallbacks.back();
     }
     s.res_dir = dir;
     return s.res_dir;

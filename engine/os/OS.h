@@ -9,6 +9,22 @@ namespace zk {
 
 class OS {
 public:
+    // Who the program is and where its files lie, handed in by the program at start (before
+    // anything reads a folder or logs), so that the engine itself names no product.
+    struct Identity {
+        std::string name = "Untitled";  // the start line and window titles
+        std::string version = "0.0.0";
+        // "<prefix>USER_DIR" and "<prefix>RES_DIR" override the folders; empty reads neither.
+        std::string env_prefix;
+        std::string data_folder = "untitled";  // the user folder's name below the system's data home
+        // A resource root is a folder holding this sub-folder; searched for beside the
+        // executable, above it, then in the fallbacks.
+        std::string resource_marker = "data";
+        std::vector<std::string> resource_fallbacks;
+    };
+    static void set_identity(Identity identity);
+    static const Identity& identity();
+
     // Splits argv into the engine's own options and the user's. Everything after a lone "--" is
     // the user's; before it, the engine keeps the options it knows and hands on the rest.
     static void set_cmdline(int argc, const char* const* argv);
@@ -28,18 +44,20 @@ public:
 
     static bool is_debug_build();
     static std::string name();  // e.g. "Linux"
-    static std::string engine_name();
-    static std::string engine_version();
+    static std::string engine_name();     // the program's name with " Engine"
+    static std::string engine_version();  // the program's version and SDL's
 
-    // Per-user folder for saves and logs. ZOVAKRANT_USER_DIR overrides it so tests never touch
-    // the real one; otherwise $XDG_DATA_HOME/zovakrant or ~/.local/share/zovakrant.
+    // Per-user folder for saves and logs. The identity's "<prefix>USER_DIR" overrides it so tests
+    // never touch the real one; otherwise $XDG_DATA_HOME/<data_folder> or
+    // ~/.local/share/<data_folder>.
     static std::string user_data_dir();
     static void set_user_data_dir(std::string dir);  // tests
     // Path of a file in the user data folder; the caller's part is relative.
     static std::string user_path(std::string_view relative);
 
-    // Folder holding the game's read-only files (data/, assets/). ZOVAKRANT_RES_DIR overrides it;
-    // otherwise the first of the executable's folder, its parent and the source tree with a data/.
+    // Folder holding the program's read-only files. "<prefix>RES_DIR" overrides it; otherwise the
+    // first of the executable's folder, its parent and the identity's fallbacks that holds the
+    // resource marker folder (the last fallback when none does).
     static std::string resource_dir();
     static void set_resource_dir(std::string dir);
     static std::string resource_path(std::string_view relative);

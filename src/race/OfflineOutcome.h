@@ -5,7 +5,7 @@
 
 #include "core/RaceResult.h"
 #include "race/BotField.h"
-#include "race/RewardCalculator.h"
+#include "race/rewards/RewardCalculator.h"
 
 #include <string>
 #include <vector>

@@ -3,7 +3,7 @@
 #include "engine/math/MathUtil.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture.h"
-#include "race/RewardCalculator.h"
+#include "race/rewards/RewardCalculator.h"
 
 #include <algorithm>
 #include <array>

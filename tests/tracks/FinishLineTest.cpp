@@ -1,6 +1,6 @@
 #include "TrackObjectsFixture.h"
 #include "tracks/FinishLine.h"
-#include "ui/UITheme.h"
+#include "ui/look/GameLook.h"
 
 #include <string>
 #include <vector>
@@ -31,7 +31,7 @@ TEST_F(FinishLineTest, AStartOrLapGateNeverReports) {
 }
 
 TEST_F(FinishLineTest, ALapGateDrawsItsLabelInsteadOfStart) {
-    if (!UITheme::heading_font()) GTEST_SKIP() << "no font installed";
+    if (!GameLook::heading_font()) GTEST_SKIP() << "no font installed";
     FinishLine* lap = gate(true);
     EXPECT_EQ(drawn_texts(*lap), std::vector<std::string>{"START"});
     lap->set_label("LAP " + std::to_string(3));

@@ -3,6 +3,7 @@
 // while the committed files differ from its output.
 //
 //   generate_content [content_root]     default: the source tree's data folder
+#include "core/GameIdentity.h"
 #include "data/catalogue/ContentWriter.h"
 #include "engine/os/Files.h"
 
@@ -10,6 +11,7 @@
 #include <string>
 
 int main(int argc, char** argv) {
+    zk::GameIdentity::install();
     if (argc > 2) {
         std::fprintf(stderr, "usage: %s [content_root]\n", argv[0]);
         return 2;

@@ -4,6 +4,7 @@
 // its transparency, and averaging 2 x 2 pixels smooths its edges.
 #include "BikePieces.h"
 
+#include "core/GameIdentity.h"
 #include "engine/app/App.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/SceneTree.h"
@@ -123,6 +124,7 @@ private:
 
 int main(int argc, char** argv) {
     using namespace zk;
+    GameIdentity::install();
     OS::set_cmdline(argc, argv);
     const std::string folder =
         OS::user_args().empty() ? OS::resource_path(std::string(SpriteArt::ART_DIR)) : OS::user_args().front();

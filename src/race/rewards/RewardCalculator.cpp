@@ -1,4 +1,4 @@
-#include "race/RewardCalculator.h"
+#include "race/rewards/RewardCalculator.h"
 
 #include "engine/math/MathUtil.h"
 

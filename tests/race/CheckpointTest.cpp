@@ -1,8 +1,8 @@
 #include "race/RaceManager.h"
-#include "TrackObjectsFixture.h"
 #include "tracks/Checkpoint.h"
 #include "tracks/FinishLine.h"
-#include "ui/UITheme.h"
+#include "tracks/TrackObjectsFixture.h"
+#include "ui/look/GameLook.h"
 
 #include <string>
 #include <vector>
@@ -118,7 +118,7 @@ TEST_F(CheckpointTest, AnimatesOnlyOnScreenAndDetectsEitherWay) {
 }
 
 TEST_F(CheckpointTest, ShowsItsNumberUntilPassedThenSaysSo) {
-    if (!UITheme::heading_font()) GTEST_SKIP() << "no font installed";
+    if (!GameLook::heading_font()) GTEST_SKIP() << "no font installed";
     race->begin(true);
     Checkpoint* g = gate(1, 400);
     race->last_checkpoint = 0;
