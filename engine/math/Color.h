@@ -27,6 +27,10 @@ struct Color {
     constexpr Color with_alpha(double alpha) const { return {r, g, b, alpha}; }
     // Per channel, alpha included.
     constexpr Color lerp(const Color& o, double t) const { return *this + (o - *this) * t; }
+
+    static const Color WHITE;
 };
+
+inline constexpr Color Color::WHITE{1.0, 1.0, 1.0, 1.0};
 
 }  // namespace zk

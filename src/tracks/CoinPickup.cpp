@@ -57,7 +57,7 @@ Color coin_pixel(double gx, double dy, double w, double sweep) {
     }
     const Color face = Color{1.0, 0.9, 0.42}.lerp(Color{1.0, 0.7, 0.1}, clampd((dy + 16.0) / 32.0, 0.0, 1.0));
     if (std::abs(dx + 0.45 * dy - sweep) < 2.0) {
-        return face.lerp(Color{1.0, 1.0, 1.0}, 0.55);  // the glint
+        return face.lerp(Color::WHITE, 0.55);  // the glint
     }
     return inside(BOLT, {dx, dy}) ? Color{0.72, 0.46, 0.04} : face;
 }

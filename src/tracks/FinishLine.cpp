@@ -14,19 +14,18 @@ namespace {
 
 constexpr Rect2 WATCHED{-340.0, -620.0, 680.0, 660.0};
 
-constexpr Color DARK{0.09, 0.1, 0.13};
+// The start and finish gates share a dark a shade lighter than the checkpoint gantry's.
+constexpr Color GATE_DARK{0.09, 0.1, 0.13};
 constexpr Color FLAG_DARK{0.07, 0.07, 0.09};
-constexpr Color NEAR_WHITE{0.97, 0.97, 0.97};
-constexpr Color WHITE{1.0, 1.0, 1.0};
 
 // Start form.
 constexpr double START_HALF = 200.0;
 constexpr double START_TOP = -340.0;
 constexpr Color START_STEEL{0.46, 0.5, 0.58};
-constexpr Color ORANGE{1.0, 0.5, 0.12};
+constexpr Color START_ORANGE{1.0, 0.5, 0.12};  // a shade redder than the gantry's
 constexpr Color SIGN_BOTTOM{1.0, 0.78, 0.2};
 constexpr Color LAMP_RED{1.0, 0.2, 0.15};
-constexpr Color LAMP_GREEN{0.2, 1.0, 0.4};
+constexpr Color START_LAMP_GREEN{0.2, 1.0, 0.4};
 constexpr Rect2 SIGN{-180.0, -448.0, 360.0, 70.0};
 constexpr int SIGN_BANDS = 14;
 constexpr std::array<double, 5> LAMP_X = {-68.0, -34.0, 0.0, 34.0, 68.0};
@@ -37,7 +36,6 @@ constexpr int LAMP_STEPS = 7;      // dark, five red, green
 constexpr double FINISH_HALF = 210.0;
 constexpr double FINISH_TOP = -430.0;
 constexpr Color FINISH_STEEL{0.5, 0.54, 0.62};
-constexpr Color GOLD{1.0, 0.82, 0.25};
 constexpr Color DARK_GOLD{0.85, 0.55, 0.1};
 constexpr Color BOARD_FILL{0.12, 0.13, 0.18};
 constexpr Rect2 BOARD{-186.0, -554.0, 372.0, 76.0};
@@ -127,29 +125,29 @@ void FinishLine::draw() {
 void FinishLine::_draw_start() {
     for (const double side : {-1.0, 1.0}) {
         const double x = side * START_HALF;
-        draw_rect(Rect2(x - 12.0, START_TOP, 24.0, -START_TOP), DARK);
+        draw_rect(Rect2(x - 12.0, START_TOP, 24.0, -START_TOP), GATE_DARK);
         draw_line({x - 7.0, START_TOP}, {x - 7.0, 0.0}, START_STEEL, 3.0);
-        draw_rect(Rect2(x - 26.0, -14.0, 52.0, 14.0), DARK);
-        draw_rect(Rect2(x - 26.0, -14.0, 52.0, 4.0), ORANGE);
+        draw_rect(Rect2(x - 26.0, -14.0, 52.0, 14.0), GATE_DARK);
+        draw_rect(Rect2(x - 26.0, -14.0, 52.0, 4.0), START_ORANGE);
     }
-    _draw_truss(-212.0, 212.0, START_TOP - 36.0, 36.0, DARK, START_STEEL);
+    _draw_truss(-212.0, 212.0, START_TOP - 36.0, 36.0, GATE_DARK, START_STEEL);
 
     // The sign: banded fill, slanted stripes, the label.
-    draw_rect(SIGN, DARK);
+    draw_rect(SIGN, GATE_DARK);
     const Rect2 fill = inset(SIGN, 5.0);
     const double band = fill.size.y / SIGN_BANDS;
     for (int i = 0; i < SIGN_BANDS; ++i) {
         const double t = static_cast<double>(i) / (SIGN_BANDS - 1);
-        draw_rect(Rect2(fill.position.x, fill.position.y + i * band, fill.size.x, band + 0.5), ORANGE.lerp(SIGN_BOTTOM, t));
+        draw_rect(Rect2(fill.position.x, fill.position.y + i * band, fill.size.x, band + 0.5), START_ORANGE.lerp(SIGN_BOTTOM, t));
     }
     for (int i = 0; i < 6; ++i) {
         const double x = fill.position.x + 20.0 + i * 60.0;
         const double bottom = fill.end().y;
         const std::array<Vec2, 4> stripe = {Vec2{x, bottom}, Vec2{x + 10.0, bottom - 12.0},
                                             Vec2{x + 26.0, bottom - 12.0}, Vec2{x + 16.0, bottom}};
-        draw_polygon(stripe, WHITE.with_alpha(0.35));
+        draw_polygon(stripe, Color::WHITE.with_alpha(0.35));
     }
-    _draw_label("START", SIGN.center(), 48, DARK);
+    _draw_label("START", SIGN.center(), 48, GATE_DARK);
 
     // Start lamps on the truss.
     const int lit = start_lamps_lit(_clock);
@@ -157,7 +155,7 @@ void FinishLine::_draw_start() {
     for (std::size_t i = 0; i < LAMP_X.size(); ++i) {
         const bool green = lit == LAMP_STEPS - 1;
         const bool shining = green || (static_cast<int>(i) < lit && lit <= 5);
-        const Color lamp = green ? LAMP_GREEN : LAMP_RED;
+        const Color lamp = green ? START_LAMP_GREEN : LAMP_RED;
         const Vec2 at{LAMP_X[i], lamp_y};
         if (shining) {
             draw_circle(at, 18.0, lamp.with_alpha(0.18), true);
@@ -174,46 +172,46 @@ void FinishLine::_draw_start() {
     }
 
     // Ground marks.
-    draw_rect(Rect2(-START_HALF, -5.5, 2.0 * START_HALF, 5.0), WHITE.with_alpha(0.85));
+    draw_rect(Rect2(-START_HALF, -5.5, 2.0 * START_HALF, 5.0), Color::WHITE.with_alpha(0.85));
     for (const double x : {-150.0, -80.0, -10.0}) {
-        draw_rect(Rect2(x - 52.0, -11.0, 52.0, 3.0), WHITE.with_alpha(0.55));
-        draw_rect(Rect2(x, -13.0, 5.0, 7.0), WHITE);
+        draw_rect(Rect2(x - 52.0, -11.0, 52.0, 3.0), Color::WHITE.with_alpha(0.55));
+        draw_rect(Rect2(x, -13.0, 5.0, 7.0), Color::WHITE);
     }
 }
 
 void FinishLine::_draw_finish() {
     for (const double side : {-1.0, 1.0}) {
         const double x = side * FINISH_HALF;
-        draw_rect(Rect2(x - 13.0, FINISH_TOP, 26.0, -FINISH_TOP), DARK);
+        draw_rect(Rect2(x - 13.0, FINISH_TOP, 26.0, -FINISH_TOP), GATE_DARK);
         draw_line({x - 8.0, FINISH_TOP}, {x - 8.0, 0.0}, FINISH_STEEL, 3.0);
-        draw_rect(Rect2(x - 30.0, -16.0, 60.0, 16.0), DARK);
-        draw_rect(Rect2(x - 30.0, -16.0, 60.0, 5.0), GOLD);
+        draw_rect(Rect2(x - 30.0, -16.0, 60.0, 16.0), GATE_DARK);
+        draw_rect(Rect2(x - 30.0, -16.0, 60.0, 5.0), GameLook::GOLD);
     }
-    _draw_truss(-223.0, 223.0, FINISH_TOP - 40.0, 40.0, DARK, FINISH_STEEL);
+    _draw_truss(-223.0, 223.0, FINISH_TOP - 40.0, 40.0, GATE_DARK, FINISH_STEEL);
     for (const double side : {-1.0, 1.0}) {
-        draw_circle({side * FINISH_HALF, FINISH_TOP}, 15.0, GOLD, true);
-        draw_circle({side * FINISH_HALF, FINISH_TOP}, 9.0, DARK, true);
+        draw_circle({side * FINISH_HALF, FINISH_TOP}, 15.0, GameLook::GOLD, true);
+        draw_circle({side * FINISH_HALF, FINISH_TOP}, 9.0, GATE_DARK, true);
     }
 
     // The board: gold and dark frames, chequer rows, the glowing label.
-    draw_rect(BOARD, GOLD);
-    draw_rect(inset(BOARD, 7.0), DARK);
+    draw_rect(BOARD, GameLook::GOLD);
+    draw_rect(inset(BOARD, 7.0), GATE_DARK);
     const Rect2 fill = inset(BOARD, 10.0);
     draw_rect(fill, BOARD_FILL);
     const double cell = fill.size.x / BOARD_CELLS;
     for (int i = 0; i < BOARD_CELLS; ++i) {
         const double x = fill.position.x + i * cell;
         const bool light = i % 2 == 0;
-        draw_rect(Rect2(x, fill.position.y, cell, 9.0), light ? NEAR_WHITE : FLAG_DARK);
-        draw_rect(Rect2(x, fill.end().y - 9.0, cell, 9.0), light ? FLAG_DARK : NEAR_WHITE);
+        draw_rect(Rect2(x, fill.position.y, cell, 9.0), light ? GameLook::NEAR_WHITE : FLAG_DARK);
+        draw_rect(Rect2(x, fill.end().y - 9.0, cell, 9.0), light ? FLAG_DARK : GameLook::NEAR_WHITE);
     }
-    _draw_label("FINISH", BOARD.center(), 50, GOLD);
+    _draw_label("FINISH", BOARD.center(), 50, GameLook::GOLD);
     _draw_label("FINISH", BOARD.center(), 50, Color{1.0, 1.0, 0.8, 0.25 * (0.5 + 0.5 * std::sin(3.0 * _clock))});
 
     for (const double side : {-1.0, 1.0}) {
         const double x = side * 244.0;
         draw_line({x, 0.0}, {x, -490.0}, FINISH_STEEL, 5.0);
-        draw_circle({x, -490.0}, 6.0, GOLD, true);
+        draw_circle({x, -490.0}, 6.0, GameLook::GOLD, true);
         _draw_flag({x, -490.0}, side, {64.0, 44.0}, side > 0.0 ? 0.0 : 2.1);
     }
 
@@ -226,7 +224,7 @@ void FinishLine::_draw_finish() {
         }
     }
 
-    draw_rect(Rect2(-24.0, -6.0, 24.0, 10.0), WHITE);
+    draw_rect(Rect2(-24.0, -6.0, 24.0, 10.0), Color::WHITE);
     draw_rect(Rect2(0.0, -6.0, 24.0, 10.0), FLAG_DARK);
 }
 
@@ -238,8 +236,8 @@ void FinishLine::_draw_ribbon() {
                                              RIBBON_Y + 5.0 * std::sin(2.2 * _clock + 6.0 * u) + 8.0 * std::sin(PI * u)};
     }
     draw_polyline(tape, DARK_GOLD, {.width = 17.0, .joint = LineJoint::ROUND, .antialiased = true});
-    draw_polyline(tape, GOLD, {.width = 12.0, .joint = LineJoint::ROUND, .antialiased = true});
-    draw_polyline(tape, WHITE.with_alpha(0.5), {.width = 3.0, .joint = LineJoint::ROUND, .antialiased = true});
+    draw_polyline(tape, GameLook::GOLD, {.width = 12.0, .joint = LineJoint::ROUND, .antialiased = true});
+    draw_polyline(tape, Color::WHITE.with_alpha(0.5), {.width = 3.0, .joint = LineJoint::ROUND, .antialiased = true});
     if (const std::shared_ptr<const Font> font = GameLook::heading_font()) {
         const Vec2 mid = tape[RIBBON_POINTS / 2];
         draw_string(*font, {mid.x, mid.y + 0.5 * (font->ascent(14) - font->descent(14))}, "CHAMPION", 14,
@@ -247,7 +245,7 @@ void FinishLine::_draw_ribbon() {
     }
     for (const double side : {-1.0, 1.0}) {
         draw_circle({side * FINISH_HALF, tape.front().y}, 12.0, DARK_GOLD, true);
-        draw_circle({side * FINISH_HALF, tape.front().y}, 8.0, GOLD, true);
+        draw_circle({side * FINISH_HALF, tape.front().y}, 8.0, GameLook::GOLD, true);
     }
 }
 
@@ -261,9 +259,9 @@ void FinishLine::_draw_torn_ribbon() {
                                                  RIBBON_Y + u * (30.0 + 260.0 * b * b) + 3.0 * std::sin(6.0 * _clock + 4.0 * u)};
         }
         draw_polyline(half, DARK_GOLD, {.width = 17.0, .joint = LineJoint::ROUND, .antialiased = true});
-        draw_polyline(half, GOLD, {.width = 12.0, .joint = LineJoint::ROUND, .antialiased = true});
+        draw_polyline(half, GameLook::GOLD, {.width = 12.0, .joint = LineJoint::ROUND, .antialiased = true});
         draw_circle(half.front(), 12.0, DARK_GOLD, true);
-        draw_circle(half.front(), 8.0, GOLD, true);
+        draw_circle(half.front(), 8.0, GameLook::GOLD, true);
     }
 }
 
@@ -314,7 +312,7 @@ void FinishLine::_draw_flag(Vec2 root, double side, Vec2 size, double phase) {
             const double y1 = y0 + cell_h;
             const std::array<Vec2, 4> quad = {Vec2{x0, y0 + drop0}, Vec2{x1, y0 + drop1}, Vec2{x1, y1 + drop1},
                                               Vec2{x0, y1 + drop0}};
-            draw_polygon(quad, ((c + r) % 2 == 0 ? FLAG_DARK : NEAR_WHITE).darkened(shade));
+            draw_polygon(quad, ((c + r) % 2 == 0 ? FLAG_DARK : GameLook::NEAR_WHITE).darkened(shade));
         }
     }
 }

@@ -13,9 +13,9 @@ constexpr Pickup::Kind NITRO{.trigger_radius = NitroPickup::RADIUS + 14.0,
                              .watched = Rect2(-50.0, -60.0, 100.0, 120.0)};
 
 constexpr Color HALO{0.25, 0.7, 1.0};
-constexpr Color BODY{0.13, 0.5, 0.9};
-constexpr Color BAND{0.9, 0.95, 1.0};
-constexpr Color OUTLINE{0.04, 0.12, 0.3};
+constexpr Color CAN_BODY{0.13, 0.5, 0.9};
+constexpr Color CAN_BAND{0.9, 0.95, 1.0};
+constexpr Color CAN_OUTLINE{0.04, 0.12, 0.3};
 constexpr Color CAP{0.7, 0.72, 0.78};
 constexpr Color BOLT_COLOR{1.0, 0.85, 0.2};
 
@@ -59,14 +59,14 @@ void NitroPickup::draw() {
         draw_circle({}, HALO_RADII[i], HALO.with_alpha(0.05 + 0.03 * static_cast<double>(i) + 0.03 * pulse), true);
     }
 
-    draw_polygon(CANISTER, BODY, {.antialiased = true});
+    draw_polygon(CANISTER, CAN_BODY, {.antialiased = true});
     // The light band, cut to the canister's straight sides.
-    draw_rect(Rect2(-13.0, -2.0, 26.0, 10.0), BAND);
-    draw_polyline(CANISTER, OUTLINE, {.width = 2.5, .closed = true, .antialiased = true});
+    draw_rect(Rect2(-13.0, -2.0, 26.0, 10.0), CAN_BAND);
+    draw_polyline(CANISTER, CAN_OUTLINE, {.width = 2.5, .closed = true, .antialiased = true});
 
     const Rect2 cap(-5.0, -27.0, 10.0, 7.0);
     draw_rect(cap, CAP);
-    draw_rect(cap, OUTLINE, false, 2.0);
+    draw_rect(cap, CAN_OUTLINE, false, 2.0);
 
     draw_polygon(BOLT, BOLT_COLOR, {.antialiased = true});
     draw_rect(Rect2(-9.0, -16.0, 3.0, 28.0), Color{1.0, 1.0, 1.0, 0.3 + 0.2 * pulse});

@@ -10,10 +10,10 @@ namespace {
 constexpr double BASE_SINK = 3.0;   // px the blade foot sits in the ground
 constexpr double NORMAL_SPAN = 6.0;  // px each side where the floor's slope is read
 
-constexpr Color LIGHT_STEEL{0.86, 0.89, 0.94};
-constexpr Color DARK_STEEL{0.46, 0.5, 0.58};
-constexpr Color OUTLINE{0.06, 0.06, 0.09};
-constexpr Color RAIL{0.28, 0.3, 0.36};
+constexpr Color BLADE_SHINE{0.86, 0.89, 0.94};
+constexpr Color BLADE_STEEL{0.46, 0.5, 0.58};
+constexpr Color BLADE_OUTLINE{0.06, 0.06, 0.09};
+constexpr Color RAIL_STEEL{0.28, 0.3, 0.36};
 constexpr Color BLOOD{0.55, 0.04, 0.06, 0.92};
 constexpr Color EDGE_LIGHT{1.0, 1.0, 1.0, 0.75};
 
@@ -47,8 +47,8 @@ void SpikeField::draw() {
     std::vector<Vec2> rail;
     rail.reserve(_blades.size());
     for (const Blade& b : _blades) rail.push_back(b.base);
-    draw_polyline(rail, OUTLINE, StrokeStyle{.width = 11.0, .joint = LineJoint::ROUND, .antialiased = true});
-    draw_polyline(rail, RAIL, StrokeStyle{.width = 6.0, .joint = LineJoint::ROUND, .antialiased = true});
+    draw_polyline(rail, BLADE_OUTLINE, StrokeStyle{.width = 11.0, .joint = LineJoint::ROUND, .antialiased = true});
+    draw_polyline(rail, RAIL_STEEL, StrokeStyle{.width = 6.0, .joint = LineJoint::ROUND, .antialiased = true});
     for (const Blade& b : _blades) _draw_blade(b);
 }
 
@@ -60,11 +60,11 @@ void SpikeField::_draw_blade(const Blade& b) {
     const Vec2 right = b.base + s * b.w;
     const Vec2 left = b.base - s * b.w;
     const Vec2 outline[] = {right + s * 1.6 - n * 1.5, tip + n * 2.2, left - s * 1.6 - n * 1.5};
-    draw_polygon(outline, OUTLINE);
+    draw_polygon(outline, BLADE_OUTLINE);
     const Vec2 lit[] = {right, tip, b.base + n};
-    draw_polygon(lit, LIGHT_STEEL);
+    draw_polygon(lit, BLADE_SHINE);
     const Vec2 shaded[] = {b.base + n, tip, left};
-    draw_polygon(shaded, DARK_STEEL);
+    draw_polygon(shaded, BLADE_STEEL);
     draw_line(b.base + n * 4.0 + s, tip - n * 3.0, EDGE_LIGHT, 1.4, true);
     if (b.blood) {
         const Vec2 mid = lerp(b.base, tip, 0.55);

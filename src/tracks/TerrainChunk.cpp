@@ -25,8 +25,8 @@ constexpr double GRAIN_DARKEST = 0.72;  // grey of the darkest texel; the bright
 constexpr double SURFACE_LIGHTEN = 0.1;  // earth colour at the surface ...
 constexpr double BOTTOM_DARKEN = 0.55;   // ... and at the bottom
 constexpr double SHADOW_DEPTH = 90.0;
-constexpr Color SHADOW{0.1, 0.02, 0.0, 0.34};
-constexpr Color SHADE{0.0, 0.0, 0.0, 0.22};
+constexpr Color CRUST_SHADOW{0.1, 0.02, 0.0, 0.34};
+constexpr Color BAND_SHADE{0.0, 0.0, 0.0, 0.22};
 constexpr double SHADE_DEPTH = 16.0;
 constexpr double STRATA_ALPHA = 0.75;
 
@@ -139,10 +139,10 @@ void TerrainChunk::draw() {
     if (!_with_visual || _points.size() < 2) return;
     _draw_body();
     if (_blend_from) _draw_blend();
-    const Color top = SHADOW, bottom = SHADOW.with_alpha(0.0);
+    const Color top = CRUST_SHADOW, bottom = CRUST_SHADOW.with_alpha(0.0);
     TrackArt::draw_band(*this, _points, moved(_points, SHADOW_DEPTH), top, bottom);
     _draw_strata();
-    _draw_band_along(*this, SHADE_DEPTH, std::span<const Color>(&SHADE, 1), 14.0);
+    _draw_band_along(*this, SHADE_DEPTH, std::span<const Color>(&BAND_SHADE, 1), 14.0);
 }
 
 void TerrainChunk::_draw_band_along(CanvasItem& canvas, double dy, std::span<const Color> colors, double width) const {

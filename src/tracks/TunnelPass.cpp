@@ -25,7 +25,7 @@ constexpr double LAMP_REACH = 150.0;       // how far a lamp's glow reaches side
 
 constexpr Color EDGE{0.05, 0.03, 0.04};
 constexpr Color STONE_OUTLINE{0.05, 0.03, 0.03, 0.85};
-constexpr Color LAMP_GREEN{0.75, 1.0, 0.7};
+constexpr Color TUNNEL_LAMP_GREEN{0.75, 1.0, 0.7};
 constexpr Color LAMP_WARM{1.0, 0.85, 0.5};
 constexpr Color WALL_LIGHT{1.0, 0.9, 0.55};
 constexpr Color MIST{0.7, 0.85, 0.8};
@@ -420,7 +420,7 @@ void TunnelPass::_draw_lamps(CanvasItem& c, double x0, double x1) const {
         if (x1 + LAMP_REACH < screen->position.x || x0 - LAMP_REACH > screen->end().x) return;
     }
     const double t = _time;
-    const Color lamp = style == "stones" ? LAMP_GREEN : LAMP_WARM;
+    const Color lamp = style == "stones" ? TUNNEL_LAMP_GREEN : LAMP_WARM;
     int n = 0;
     for (double x = _x0 + 280.0; x < _x1; x += LAMP_GAP, ++n) {
         if (!in_slice(x, x0, x1)) continue;

@@ -13,8 +13,8 @@ constexpr double HALF_THICK = 0.5 * UpperRoute::THICKNESS;
 // How far beyond the deck its drawing reaches the ground: bridge towers and anchor pegs.
 constexpr double GROUND_REACH = 220.0;
 
-constexpr Color STEEL_EDGE{0.07, 0.08, 0.12};
-constexpr Color STEEL{0.28, 0.3, 0.36};
+constexpr Color DECK_EDGE{0.07, 0.08, 0.12};
+constexpr Color DECK_STEEL{0.28, 0.3, 0.36};
 constexpr Color BRACE{0.2, 0.22, 0.27};
 constexpr Color PIER{0.4, 0.41, 0.45};
 constexpr Color FOOTING{0.34, 0.35, 0.38};
@@ -84,8 +84,8 @@ void UpperRoute::_draw_steel() {
 
     for (double x = x0 + 0.5 * POST_GAP; x < x1; x += POST_GAP) {
         const Vec2 foot{x - cx, _ground_local(x)};
-        draw_line({x - cx, under}, foot, STEEL_EDGE, 9.0);
-        draw_line({x - cx, under}, foot, STEEL, 5.0);
+        draw_line({x - cx, under}, foot, DECK_EDGE, 9.0);
+        draw_line({x - cx, under}, foot, DECK_STEEL, 5.0);
         if (x + POST_GAP < x1) {
             draw_line({x - cx, under + 6.0}, {x + POST_GAP - cx, _ground_local(x + POST_GAP)}, BRACE, 3.0);
         }
@@ -94,15 +94,15 @@ void UpperRoute::_draw_steel() {
         const double bottom = _ground_local(px) + 24.0;
         const Rect2 pier(px - cx - 16.0, under, 32.0, std::max(bottom - under, 0.0));
         draw_rect(pier, PIER);
-        draw_rect(pier, STEEL_EDGE, false, 2.5);
+        draw_rect(pier, DECK_EDGE, false, 2.5);
         const Rect2 footing(px - cx - 26.0, bottom + 1.0 - 11.0, 52.0, 22.0);
         draw_rect(footing, FOOTING);
-        draw_rect(footing, STEEL_EDGE, false, 2.5);
+        draw_rect(footing, DECK_EDGE, false, 2.5);
     }
 
     const Rect2 plate(-half, top, 2.0 * half, THICKNESS);
-    draw_rect(plate, STEEL_EDGE);
-    draw_rect(plate.grown(-2.0), STEEL);
+    draw_rect(plate, DECK_EDGE);
+    draw_rect(plate.grown(-2.0), DECK_STEEL);
 
     int piece = 0;
     for (double x = -half + 2.0; x < half - 2.0; x += 22.0, ++piece) {
@@ -113,15 +113,15 @@ void UpperRoute::_draw_steel() {
     draw_line({-half, top}, {half, top}, TOP_LIGHT, 2.0);
 
     const Vec2 left_wedge[] = {{-half, top}, {-half, under}, {-half - 36.0, under}};
-    draw_polygon(left_wedge, STEEL_EDGE);
+    draw_polygon(left_wedge, DECK_EDGE);
     const Vec2 right_wedge[] = {{half, top}, {half + 36.0, under}, {half, under}};
-    draw_polygon(right_wedge, STEEL_EDGE);
+    draw_polygon(right_wedge, DECK_EDGE);
 
     if (has_exit_ramp()) {
         const Vec2 from{half, top};
         const Vec2 to{half + EXIT_RUN, top + _exit_drop};
-        draw_line(from, to, STEEL_EDGE, 18.0);
-        draw_line(from, to, STEEL, 11.0);
+        draw_line(from, to, DECK_EDGE, 18.0);
+        draw_line(from, to, DECK_STEEL, 11.0);
         draw_line(from, to, STRIPE_YELLOW, 3.0);
     }
 }

@@ -36,7 +36,7 @@ Look look_for(bool disabled, bool accent, double glow, bool pressed_now) {
     } else {
         l.top = Color{0.15, 0.155, 0.18, 0.88}.lerp({0.22, 0.225, 0.26, 0.95}, glow);
         l.bottom = Color{0.08, 0.085, 0.1, 0.88}.lerp({0.12, 0.125, 0.15, 0.95}, glow);
-        l.border = Color{1.0, 1.0, 1.0}.lerp(UITheme::ACCENT, glow);
+        l.border = Color::WHITE.lerp(UITheme::ACCENT, glow);
         l.text = UITheme::TEXT;
     }
     if (pressed_now) {

@@ -47,7 +47,7 @@ void PlaceBadge::draw() {
     const auto font = UITheme::heading_font();
     if (!font) return;
     const int px = std::max(1, static_cast<int>(side * DIGIT_SIZE));
-    draw_string(*font, {0.0, c.y + px * DIGIT_RAISE}, std::to_string(_place), px, Color{1.0, 1.0, 1.0},
+    draw_string(*font, {0.0, c.y + px * DIGIT_RAISE}, std::to_string(_place), px, Color::WHITE,
                 {.align = HorizontalAlignment::CENTER, .width = s.x});
 }
 

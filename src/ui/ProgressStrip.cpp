@@ -28,8 +28,7 @@ constexpr double MARKER_HALO = 13.0;  // radii of the local rider's marker
 constexpr double MARKER_RING = 10.0;
 constexpr double MARKER_CORE = 7.0;
 
-constexpr Color WHITE{1.0, 1.0, 1.0};
-constexpr Color SHADE{0.05, 0.05, 0.06};
+constexpr Color STRIP_SHADE{0.05, 0.05, 0.06};
 constexpr Color CHEQUER_DARK{0.08, 0.08, 0.1};
 constexpr Color RIDER_DOT{0.75, 0.78, 0.85};
 
@@ -88,45 +87,45 @@ void ProgressStrip::draw() {
     const auto x_at = [&](double f) { return left + w * f; };
 
     draw_polygon(pill(left - BACK_GROW, top - BACK_GROW, w + 2.0 * BACK_GROW, BAR_HEIGHT + 2.0 * BACK_GROW),
-                 SHADE.with_alpha(0.8), smooth);
-    draw_polygon(pill(left, top, w, BAR_HEIGHT), WHITE.with_alpha(0.12), smooth);
+                 STRIP_SHADE.with_alpha(0.8), smooth);
+    draw_polygon(pill(left, top, w, BAR_HEIGHT), Color::WHITE.with_alpha(0.12), smooth);
 
     const double fill = fill_length();
     draw_polygon(pill(left, top, fill, BAR_HEIGHT), UITheme::ACCENT, smooth);
     if (fill > 2.0 * HIGHLIGHT_INSET) {
-        draw_rect(Rect2(left + HIGHLIGHT_INSET, top + 1.0, fill - 2.0 * HIGHLIGHT_INSET, 2.0), WHITE.with_alpha(0.35));
+        draw_rect(Rect2(left + HIGHLIGHT_INSET, top + 1.0, fill - 2.0 * HIGHLIGHT_INSET, 2.0), Color::WHITE.with_alpha(0.35));
     }
 
     for (const double f : _checkpoints) {
         const Vec2 c{x_at(f), cy - DIAMOND_LIFT};
         const std::array<Vec2, 4> diamond = {c + Vec2{0, -DIAMOND}, c + Vec2{DIAMOND, 0}, c + Vec2{0, DIAMOND},
                                              c + Vec2{-DIAMOND, 0}};
-        draw_polygon(diamond, _shown >= f ? UITheme::ACCENT : WHITE.with_alpha(0.55), smooth);
+        draw_polygon(diamond, _shown >= f ? UITheme::ACCENT : Color::WHITE.with_alpha(0.55), smooth);
     }
 
     const double flag_x = x_at(1.0);
-    draw_rect(Rect2(flag_x - POLE_WIDTH * 0.5, cy - POLE_TOP, POLE_WIDTH, POLE_TOP + POLE_FOOT), WHITE);
+    draw_rect(Rect2(flag_x - POLE_WIDTH * 0.5, cy - POLE_TOP, POLE_WIDTH, POLE_TOP + POLE_FOOT), Color::WHITE);
     const double cloth_x = flag_x + POLE_WIDTH * 0.5 + 1.0;
     for (int row = 0; row < CHEQUER_ROWS; ++row) {
         for (int col = 0; col < CHEQUER_COLUMNS; ++col) {
             draw_rect(Rect2(cloth_x + col * CHEQUER, cy - POLE_TOP + row * CHEQUER, CHEQUER, CHEQUER),
-                      (row + col) % 2 == 0 ? WHITE : CHEQUER_DARK);
+                      (row + col) % 2 == 0 ? Color::WHITE : CHEQUER_DARK);
         }
     }
 
     for (const double f : remote_progress) {
         const Vec2 c{x_at(f), cy};
-        draw_circle(c, RIDER_RIM, SHADE.with_alpha(0.9), true);
+        draw_circle(c, RIDER_RIM, STRIP_SHADE.with_alpha(0.9), true);
         draw_circle(c, RIDER_DOT_R, RIDER_DOT, true);
     }
 
     const Vec2 me{left + fill, cy};
     draw_circle(me, MARKER_HALO, UITheme::ACCENT.with_alpha(0.25), true);
-    draw_circle(me, MARKER_RING, WHITE, true);
+    draw_circle(me, MARKER_RING, Color::WHITE, true);
     draw_circle(me, MARKER_CORE, UITheme::ACCENT, true);
     // A small bike-ish trapezoid in the middle.
     const std::array<Vec2, 4> bike = {me + Vec2{-2.5, -2}, me + Vec2{3, -2}, me + Vec2{5, 1}, me + Vec2{-4.5, 1}};
-    draw_polygon(bike, WHITE, smooth);
+    draw_polygon(bike, Color::WHITE, smooth);
 }
 
 }  // namespace zk

@@ -39,9 +39,8 @@ constexpr double VALUE_BASELINE = -12.0;  // from the centre
 constexpr double UNIT_BASELINE = 8.0;
 constexpr int VALUE_OUTLINE = 8;
 
-constexpr Color BAND{0.05, 0.05, 0.06, 0.7};
+constexpr Color VALUE_BAND{0.05, 0.05, 0.06, 0.7};
 constexpr Color VALUE_OUTLINE_COLOR{0.03, 0.03, 0.04, 0.9};
-constexpr Color WHITE{1.0, 1.0, 1.0};
 
 Vec2 on_arc(Vec2 c, double r, double angle) { return c + Vec2::from_angle(angle) * r; }
 
@@ -84,7 +83,7 @@ void SpeedGauge::draw() {
         for (int i = 0; i < ARC_POINTS; ++i) {
             arc.push_back(on_arc(c, r, ARC_START + ARC_SPAN * i / (ARC_POINTS - 1)));
         }
-        draw_polyline(arc, BAND, {.width = BAND_WIDTH, .antialiased = true});
+        draw_polyline(arc, VALUE_BAND, {.width = BAND_WIDTH, .antialiased = true});
         draw_polyline(arc, UITheme::CYAN.with_alpha(0.25), {.width = RING_WIDTH, .antialiased = true});
 
         if (const int n = fill_segments(); n > 0) {
@@ -96,14 +95,14 @@ void SpeedGauge::draw() {
             for (int i = 0; i <= n; ++i) {
                 const double f = k * i / n;
                 fill.push_back(on_arc(c, r, ARC_START + ARC_SPAN * f));
-                colors.push_back(WHITE.lerp(UITheme::ACCENT, clampd((f - WARM_FROM) / WARM_SPAN, 0.0, 1.0)));
+                colors.push_back(Color::WHITE.lerp(UITheme::ACCENT, clampd((f - WARM_FROM) / WARM_SPAN, 0.0, 1.0)));
             }
             draw_polyline(fill, colors, {.width = FILL_WIDTH, .antialiased = true});
         }
 
         for (int i = 0; i < TICKS; ++i) {
             const double a = ARC_START + ARC_SPAN * i / (TICKS - 1);
-            draw_line(on_arc(c, r + TICK_FROM, a), on_arc(c, r + TICK_TO, a), WHITE.with_alpha(0.5), TICK_WIDTH, true);
+            draw_line(on_arc(c, r + TICK_FROM, a), on_arc(c, r + TICK_TO, a), Color::WHITE.with_alpha(0.5), TICK_WIDTH, true);
         }
     }
 

@@ -11,7 +11,6 @@
 namespace zk {
 namespace {
 
-constexpr Color WHITE{1.0, 1.0, 1.0};
 
 // Three points of a chevron, relative to the icon's centre.
 using Chevron = std::array<Vec2, 3>;
@@ -28,17 +27,17 @@ void draw_body(CanvasItem& canvas, const Rect2& r, double p) {
     for (Vec2& v : outline) v += r.position;
     const Color fill = TouchButtonArt::BODY.lerp(UITheme::ACCENT.with_alpha(TouchButtonArt::PRESSED_BODY_ALPHA), p);
     canvas.draw_polygon(outline, fill, {.antialiased = true});
-    const Color edge = WHITE.with_alpha(0.5).lerp(UITheme::ACCENT.lightened(0.25), p);
+    const Color edge = Color::WHITE.with_alpha(0.5).lerp(UITheme::ACCENT.lightened(0.25), p);
     canvas.draw_polyline(outline, edge.with_alpha(0.06 + 0.2 * p), {.width = 9.0, .closed = true, .antialiased = true});
     canvas.draw_polyline(outline, edge.with_alpha(0.55 + 0.4 * p), {.width = 2.5, .closed = true, .antialiased = true});
     const double y = r.position.y + 3.0;
-    canvas.draw_line({r.position.x + 24.0, y}, {r.end().x - 6.0, y}, WHITE.with_alpha(0.12), 2.0, true);
+    canvas.draw_line({r.position.x + 24.0, y}, {r.end().x - 6.0, y}, Color::WHITE.with_alpha(0.12), 2.0, true);
 }
 
 void draw_icon(CanvasItem& canvas, const Rect2& r, TouchIcon icon, double p) {
     const Vec2 c = r.center() - Vec2{0.0, 0.1 * r.size.y};
     const double k = 0.24 * std::min(r.size.x, r.size.y);
-    const Color color = WHITE.with_alpha(0.7 + 0.3 * p);
+    const Color color = Color::WHITE.with_alpha(0.7 + 0.3 * p);
     const double width = std::max(4.0, 0.28 * k);
     switch (icon) {
         case TouchIcon::LEFT:
@@ -71,7 +70,7 @@ void draw_label(CanvasItem& canvas, const Rect2& r, const char* label, double p)
     if (!font) return;
     const int px = std::max(12, static_cast<int>(0.14 * r.size.y));
     const double baseline = r.end().y - 0.1 * r.size.y;
-    canvas.draw_string(*font, {r.position.x, baseline}, label, px, WHITE.with_alpha(0.55 + 0.4 * p),
+    canvas.draw_string(*font, {r.position.x, baseline}, label, px, Color::WHITE.with_alpha(0.55 + 0.4 * p),
                        {.align = HorizontalAlignment::CENTER, .width = r.size.x});
 }
 

@@ -24,7 +24,7 @@ constexpr Color GLOSS{1.0, 1.0, 1.0, 0.26};
 constexpr double CAPSULE_RING = 1.5;
 constexpr double MIN_CAPSULE = 0.1;  // px: shorter bars are pulled apart so they show as dots
 constexpr double DOT_RING = 1.5;
-constexpr Color SHADOW{0.03, 0.01, 0.0};
+constexpr Color GROUND_SHADOW{0.03, 0.01, 0.0};
 constexpr double SHADOW_ALPHA = 0.07;
 constexpr int SHADOW_LAYERS = 6;
 constexpr int SHADOW_POINTS = 22;
@@ -253,7 +253,7 @@ void BikeArt::_shadow(CanvasItem& ci, const Transform2D& cx, Vec2 rear, Vec2 fro
         const double f = static_cast<double>(i) / (SHADOW_LAYERS - 1);
         const double hw = base * (1.0 - 0.55 * f);
         const double hh = (9.0 + 6.0 * (1.0 - f)) * k * (0.6 + 0.4 * fade);
-        fill_ellipse(ci, centre, hw, hh, angle, SHADOW_POINTS, SHADOW.with_alpha(SHADOW_ALPHA * fade));
+        fill_ellipse(ci, centre, hw, hh, angle, SHADOW_POINTS, GROUND_SHADOW.with_alpha(SHADOW_ALPHA * fade));
     }
     if (h < CONTACT_HEIGHT * k) {
         for (Vec2 w : {rear, front}) {

@@ -41,8 +41,7 @@ constexpr Color GRIP{0.3, 0.3, 0.36};
 constexpr Color SCRATCH{0.05, 0.05, 0.08, 0.6};
 constexpr Color SCRATCH_SHINE{1.0, 1.0, 1.0, 0.3};
 constexpr Color CRACK{0.04, 0.04, 0.06, 0.75};
-constexpr Color WHITE{1.0, 1.0, 1.0, 1.0};
-constexpr Color SHADE{0.0, 0.0, 0.0, 0.4};
+constexpr Color CRACK_SHADE{0.0, 0.0, 0.0, 0.4};
 
 // Control points of the fixed shapes, bike space, inside the extents of the classic design.
 constexpr Vec2 REAR_FENDER[] = {{-34, -13}, {-46, -21}, {-64, -26}, {-86, -28}, {-82, -22}, {-64, -15}, {-46, -9}, {-36, -8}};
@@ -221,7 +220,7 @@ void ClassicBikeArt::exhaust(CanvasItem& ci, const Transform2D& cx, const Style&
     stroke(ci, c, 4.8 * k, A::STEEL);
     const Vec2 tail{-88.0, -10.0 - 6.0 * (style.exhaust - 1.0)};
     A::_capsule(ci, cx, {-66, -2}, tail, 17.0, SILENCER);
-    A::_line(ci, cx, {-68, -7}, tail + Vec2{2, -5}, 2.4, WHITE.with_alpha(0.6), true);
+    A::_line(ci, cx, {-68, -7}, tail + Vec2{2, -5}, 2.4, Color::WHITE.with_alpha(0.6), true);
     circle(ci, cx.xform(tail + Vec2{-1, 0}), 5.0 * k, A::OUT);
     circle(ci, cx.xform(tail + Vec2{-1, 0}), 3.2 * k, A::BLACK);
 }
@@ -247,7 +246,7 @@ void ClassicBikeArt::engine(CanvasItem& ci, const Transform2D& cx, const Style& 
         const double f = i / 3.0;
         const Vec2 a = ENGINE_ANCHOR + Vec2{16.0 * f, -14.0 + 4.0 * f} * s;
         const Vec2 b = ENGINE_ANCHOR + Vec2{6.0 + 16.0 * f, -4.0 + 4.0 * f} * s;
-        A::_line(ci, cx, a, b, 1.8, SHADE, true);
+        A::_line(ci, cx, a, b, 1.8, CRACK_SHADE, true);
     }
     const Vec2 clutch = cx.xform(ENGINE_ANCHOR + Vec2{-4, 6} * s);
     circle(ci, clutch, 9.0 * s * k, A::OUT);
@@ -274,13 +273,13 @@ void ClassicBikeArt::bodywork(CanvasItem& ci, const Transform2D& cx, const Vehic
     scaled_blob(ci, cx, SEAT_PTS, {-30, -16}, 1.0, style.seat, SEAT, 0.45, 0.2, true);
     for (int i = 0; i < 6; ++i) {
         const Vec2 pts[] = {cx.xform({-54.0 + 9.0 * i, -20.0 - 0.5 * i}), cx.xform({-52.0 + 9.0 * i, -13.0})};
-        ci.draw_polyline(pts, WHITE.with_alpha(0.07), {.width = 1.2 * BikeArt::line_scale(cx)});
+        ci.draw_polyline(pts, Color::WHITE.with_alpha(0.07), {.width = 1.2 * BikeArt::line_scale(cx)});
     }
     scaled_blob(ci, cx, TANK, {18, -14}, style.tank, style.tank, main, 0.36, 0.3, true);
     if (!lost.contains("shroud")) {
         scaled_blob(ci, cx, SHROUD, {34, -6}, style.shroud, style.shroud, main.lightened(0.08), 0.3, 0.3, true);
     }
-    flat_spline(ci, cx, STRIPE, WHITE.with_alpha(0.92));
+    flat_spline(ci, cx, STRIPE, Color::WHITE.with_alpha(0.92));
     flat_spline(ci, cx, ACCENT, data.color_secondary.lightened(0.2));
     if (style.flame) {
         for (double x0 : {-22.0, -13.0, -4.0}) {
@@ -303,11 +302,11 @@ void ClassicBikeArt::fork(CanvasItem& ci, const Transform2D& cx, Vec2 front, con
     const double t = style.fork;
     segment(ci, h, m, 9.0 * t * k + 3.0 * k, A::OUT);
     segment(ci, h, m, 9.0 * t * k, FORK_TUBE);
-    segment(ci, h + side * (1.5 * k), m + side * (1.5 * k), 1.8 * k, WHITE.with_alpha(0.22));
+    segment(ci, h + side * (1.5 * k), m + side * (1.5 * k), 1.8 * k, Color::WHITE.with_alpha(0.22));
     const Vec2 lower = m - d * (6.0 * k);
     segment(ci, lower, front, 8.0 * t * k + 3.0 * k, A::OUT);
     segment(ci, lower, front, 8.0 * t * k, BikeArt::GOLD);
-    segment(ci, lower + side * (1.8 * k), front + side * (1.8 * k), 2.0 * k, WHITE.with_alpha(0.5));
+    segment(ci, lower + side * (1.8 * k), front + side * (1.8 * k), 2.0 * k, Color::WHITE.with_alpha(0.5));
     const Vec2 caliper = front - d * (12.0 * k) - side * (7.0 * k);
     circle(ci, caliper, 5.0 * k, A::OUT);
     circle(ci, caliper, 3.6 * k, CALIPER);
@@ -337,7 +336,7 @@ void ClassicBikeArt::front_plate_and_bars(CanvasItem& ci, const Transform2D& cx,
         draw_number(ci, cx, BikeArt::race_number(data), 14, {38, -33}, 20.0);
         if (style.headlight) {
             A::_dot(ci, cx, {52, -22}, 7.0, HEADLIGHT, true);
-            A::_dot(ci, cx, {52, -22}, 3.5, WHITE, false);
+            A::_dot(ci, cx, {52, -22}, 3.5, Color::WHITE, false);
         }
     }
     A::_capsule(ci, cx, {34, -24}, {30, -40}, 6.0, A::BLACK);

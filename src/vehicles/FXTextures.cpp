@@ -17,7 +17,6 @@ namespace zk {
 
 namespace {
 
-constexpr Color WHITE{1.0, 1.0, 1.0};
 
 int wrap_variant(int variant, int count) {
     return ((variant % count) + count) % count;
@@ -77,7 +76,7 @@ Image make_splat(std::string_view kind, const std::string& key) {
             const double t = clampd(len / std::max(rim, 0.01), 0.0, 1.0);
             Color c = base.lightened(0.18 * (1.0 - t)).darkened(0.25 * t);
             const double h = smoothstep(0.07, 0.0, (u - Vec2{-0.07, -0.07}).length());
-            c = c.lerp(WHITE, h * shine);
+            c = c.lerp(Color::WHITE, h * shine);
             image.set_pixel(x, y, c.with_alpha(0.92 * coverage));
         }
     }

@@ -12,7 +12,6 @@ namespace {
 
 using A = BikeArt;
 
-constexpr Color WHITE{1.0, 1.0, 1.0, 1.0};
 constexpr Color SOLE{0.03, 0.03, 0.05};
 constexpr Color KNEE_GUARD{0.93, 0.93, 0.96};
 constexpr Color GOGGLES{0.1, 0.13, 0.22};
@@ -128,7 +127,7 @@ void RiderArt::torso(CanvasItem& ci, const Transform2D& cx, Vec2 hip, Vec2 shoul
     const Vec2 panel[] = {hip + axis * 0.52 - b * 9.5, hip + axis * 0.78 - b * 10.5, hip + axis * 0.95 - b * 7.5,
                           hip + axis * 0.92 + b * 3.0, hip + axis * 0.64 + b * 4.0};
     A::_blob(ci, cx, panel, jersey.lightened(0.16), 0.28, 0.2, false);
-    A::_line(ci, cx, hip + axis * 0.6 - b * 5.0, hip + axis * 0.9 - b * 4.0, 1.6, WHITE.with_alpha(0.25), true);
+    A::_line(ci, cx, hip + axis * 0.6 - b * 5.0, hip + axis * 0.9 - b * 4.0, 1.6, Color::WHITE.with_alpha(0.25), true);
 }
 
 void RiderArt::arm(CanvasItem& ci, const Transform2D& cx, Vec2 shoulder, Vec2 elbow, Vec2 hand, const Color& sleeve,
@@ -150,7 +149,7 @@ void RiderArt::arm(CanvasItem& ci, const Transform2D& cx, Vec2 shoulder, Vec2 el
     A::_blob(ci, cx, glove, far ? GLOVE_FAR : GLOVE_NEAR, 0.35, 0.3, false);
     if (far) return;
     for (double across : {-2.3, 0.0, 2.3}) {
-        A::_line(ci, cx, hand + g * 3.5 + gn * across, hand + g * 8.0 + gn * across, 1.2, WHITE.with_alpha(0.16), true);
+        A::_line(ci, cx, hand + g * 3.5 + gn * across, hand + g * 8.0 + gn * across, 1.2, Color::WHITE.with_alpha(0.16), true);
     }
 }
 
@@ -162,8 +161,8 @@ void RiderArt::helmet(CanvasItem& ci, const Transform2D& cx, Vec2 head, const Ve
     A::_dot(ci, cx, head + Vec2{-3, 12}, 5.0, BikeArt::SKIN, false);
     ci.draw_circle(c, 14.0 * k, A::OUT, true);
     ci.draw_circle(c, 12.4 * k, shell, true);
-    ci.draw_arc(c, 9.0 * k, rot + deg(205), rot + deg(310), WHITE.with_alpha(0.92), 3.2 * k, true);
-    ci.draw_circle(c + Vec2{-4.0, -5.0} * k, 2.6 * k, WHITE.with_alpha(0.3), true);
+    ci.draw_arc(c, 9.0 * k, rot + deg(205), rot + deg(310), Color::WHITE.with_alpha(0.92), 3.2 * k, true);
+    ci.draw_circle(c + Vec2{-4.0, -5.0} * k, 2.6 * k, Color::WHITE.with_alpha(0.3), true);
     const Vec2 peak[] = {head + Vec2{5, -14}, head + Vec2{20, -12}, head + Vec2{27, -6}, head + Vec2{10, -5}};
     A::_blob(ci, cx, peak, shell.darkened(0.12), 0.25, 0.25, false);
     const Vec2 chin[] = {head + Vec2{5, 3}, head + Vec2{14, 6}, head + Vec2{15, 14}, head + Vec2{6, 15},

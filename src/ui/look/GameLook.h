@@ -25,6 +25,7 @@ public:
     static constexpr Color GOLD{1.0, 0.82, 0.25};
     static constexpr Color SILVER{0.82, 0.85, 0.9};
     static constexpr Color BRONZE{0.85, 0.55, 0.3};
+    static constexpr Color NEAR_WHITE{0.97, 0.97, 0.97};  // pennants and chequered flags
 
     GameLook() = delete;
 
