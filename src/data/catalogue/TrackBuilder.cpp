@@ -32,6 +32,13 @@ void TrackBuilder::prop(Prop kind, double x, double up, double scale, int level,
     append(_props, {static_cast<double>(kind), x, up, scale, patrol, static_cast<double>(level)});
 }
 
+void TrackBuilder::jump(const Jump& j, int level) {
+    nitro_before_takeoff();
+    add(Kind::RAMP, j.ramp, j.height, 1, level);
+    if (j.gap > 0.0) add(Kind::VALLEY, j.gap, j.depth, 1, level);
+    add(Kind::DROP, j.landing, -j.fall, 1, level);
+}
+
 void TrackBuilder::add_bridged_valley(double length, double depth, int level) {
     append(_bridges, {_x, length, static_cast<double>(level)});
     add(Kind::VALLEY, length, depth, 1, level);

@@ -45,6 +45,17 @@ public:
         double margin;
     };
 
+    // A take-off with its nitro on the run-up, a valley to clear (none when gap is 0) and the
+    // landing drop; lengths and heights in px.
+    struct Jump {
+        double ramp;
+        double height;
+        double gap = 0.0;
+        double depth = 0.0;
+        double landing;
+        double fall;
+    };
+
     // How far in front of a segment its nitro lies: far enough before a take-off to be fired
     // on the run-up, closer before a climb or a coaster run.
     static constexpr double TAKEOFF_NITRO_LEAD = 260.0;
@@ -62,6 +73,8 @@ public:
     void nitro_before_climb();                             // in front of a long SLOPE, a COASTER or the FLAT into one
     void shortcut(double length, double drop, int level);  // right after a WOOD ramp, at its lip
     void prop(Prop kind, double x, double up, double scale, int level, double patrol = 0.0);
+    // The jump's segments, all built from `level` on.
+    void jump(const Jump& j, int level = 0);
     // A VALLEY with a bridge over it of its own span and level.
     void add_bridged_valley(double length, double depth, int level);
 

@@ -45,6 +45,22 @@ TEST(TrackBuilder, RecordsFeaturesAtTheStartOfTheNextSegment) {
     EXPECT_TRUE(t.tunnels.empty());
 }
 
+TEST(TrackBuilder, AJumpIsItsNitroTakeOffValleyAndLandingAtOneLevel) {
+    TrackBuilder over(0);
+    over.jump({.ramp = 480, .height = 170, .gap = 600, .depth = 500, .landing = 700, .fall = 180}, 2);
+    EXPECT_EQ(over.segments(), (std::vector<TrackSegment>{TrackSegment::make(Kind::RAMP, 480, 170, 1, 2),
+                                                          TrackSegment::make(Kind::VALLEY, 600, 500, 1, 2),
+                                                          TrackSegment::make(Kind::DROP, 700, -180, 1, 2)}));
+    TrackBuilder plain(0);
+    plain.jump({.ramp = 500, .height = 170, .landing = 750, .fall = 320});
+    EXPECT_EQ(plain.segments(), (std::vector<TrackSegment>{TrackSegment::make(Kind::RAMP, 500, 170),
+                                                           TrackSegment::make(Kind::DROP, 750, -320)}))
+        << "no valley without a gap";
+    TrackData t;
+    plain.store_in(t, {1e9, 1.0, 0.0});
+    EXPECT_EQ(t.nitro_xs.size(), 1u) << "the take-off's nitro";
+}
+
 TEST(TrackBuilder, CoinGroupsStopAMarginBeforeTheFinish) {
     TrackBuilder b(500);
     b.add(Kind::FLAT, 9850);  // finish at 10350
