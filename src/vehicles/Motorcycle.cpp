@@ -55,8 +55,8 @@ bool Motorcycle::build(std::shared_ptr<const VehicleData> data, const VehicleSta
     _physics = make_child<VehiclePhysics>("Physics");
     _rig.setup(_stats, *_chassis, *_rear_wheel, *_front_wheel, *_intent);
     _rig.place(spawn_xform);
-    _physics->setup(_stats, *_chassis, *_rear_wheel, *_front_wheel, _rear_susp, _front_susp, *_intent,
-                    std::move(terrains), &_rig);
+    _physics->setup({&_stats, _chassis, _rear_wheel, _front_wheel, &_rear_susp, &_front_susp, _intent, &_rig},
+                    std::move(terrains));
 
     _crash_detector.setup(*_chassis, *_rear_wheel, *_front_wheel);
     _chassis->impacted.connect(this, [this](double strength, Vec2 position) { _on_chassis_impact(strength, position); });

@@ -54,16 +54,6 @@ constexpr double LEAN_DEADZONE = 0.01;
 
 }  // namespace
 
-void VehicleDrive::setup(const VehicleStats& stats, const Chassis& chassis, const Wheel& rear, const Wheel& front,
-                         const VehicleIntent& intent, VerletRig& rig) {
-    _stats = &stats;
-    _chassis = &chassis;
-    _rear = &rear;
-    _front = &front;
-    _intent = &intent;
-    _rig = &rig;
-}
-
 void VehicleDrive::drive(VehiclePhysics& physics, const TerrainData& rear_terrain, double dt) {
     _engine(physics, rear_terrain, dt);
     _brakes(physics, dt);
@@ -71,15 +61,15 @@ void VehicleDrive::drive(VehiclePhysics& physics, const TerrainData& rear_terrai
 }
 
 void VehicleDrive::coast_brake(double dt) {
-    _brake_wheel(*_rear, REAR_BRAKE_SHARE, COAST_BRAKE, dt);
-    _brake_wheel(*_front, FRONT_BRAKE_SHARE, COAST_BRAKE, dt);
+    _brake_wheel(*_parts->rear, REAR_BRAKE_SHARE, COAST_BRAKE, dt);
+    _brake_wheel(*_parts->front, FRONT_BRAKE_SHARE, COAST_BRAKE, dt);
 }
 
 void VehicleDrive::_engine(VehiclePhysics& physics, const TerrainData& terrain, double dt) {
-    const VehicleStats& s = *_stats;
-    const double w = _rear->angular_velocity;
+    const VehicleStats& s = *_parts->stats;
+    const double w = _parts->rear->angular_velocity;
     const double w_max = s.max_wheel_omega();
-    const double target = physics.engine_running ? _intent->throttle : 0.0;
+    const double target = physics.engine_running ? _parts->intent->throttle : 0.0;
     physics.throttle_smooth = move_toward(physics.throttle_smooth, target, s.throttle_response * dt);
 
     double torque = 0.0;
@@ -87,16 +77,16 @@ void VehicleDrive::_engine(VehiclePhysics& physics, const TerrainData& terrain, 
         const double x = clampd(w / w_max, 0.0, 1.0);
         const double curve = 1.0 - std::pow(x, s.power_shape);
         const double b = _slope_bonus(physics);
-        double efficiency = _rear->grounded ? lerp(terrain.drive_efficiency, 1.0, s.loose_traction) : 1.0;
+        double efficiency = _parts->rear->grounded ? lerp(terrain.drive_efficiency, 1.0, s.loose_traction) : 1.0;
         efficiency = lerp(efficiency, 1.0, b);
         const double launch = 1.0 + ACCEL_LOW_BOOST * (1.0 - x) * (1.0 - x);
         const double hill = clampd(std::max(physics.ground_slope(), 0.0) / HILL_ASSIST_SLOPE, 0.0, 1.0);
         torque = s.engine_torque * physics.throttle_smooth * curve * efficiency * (1.0 + SLOPE_GRIP_BONUS * b) *
                  launch * (1.0 + WEIGHT_PUSH * physics.weight_back()) * (1.0 + HILL_ASSIST * hill);
-    } else if (_intent->brake > 0.0 && physics.forward_speed < MOVING_FORWARD_THRESHOLD && physics.engine_running) {
+    } else if (_parts->intent->brake > 0.0 && physics.forward_speed < MOVING_FORWARD_THRESHOLD && physics.engine_running) {
         // Reverse needs the throttle released.
         const double x = clampd(-w / (REVERSE_SPEED_FRACTION * w_max), 0.0, 1.0);
-        torque = -s.engine_torque * REVERSE_TORQUE_FRACTION * _intent->brake * (1.0 - x * x);
+        torque = -s.engine_torque * REVERSE_TORQUE_FRACTION * _parts->intent->brake * (1.0 - x * x);
     }
 
     if (physics.air_time() < VehiclePhysics::LANDING_MIN_AIR) {
@@ -106,11 +96,11 @@ void VehicleDrive::_engine(VehiclePhysics& physics, const TerrainData& terrain, 
     }
 
     if (torque != 0.0) {
-        _rig->spin_wheel(true, torque);
+        _parts->rig->spin_wheel(true, torque);
         // Leaning forward takes up to 60 % of the lift off the front wheel.
         const double k =
-            physics.airborne ? AIR_FLIP_BOOST : 1.0 - FORWARD_LEAN_LIFT_CUT * std::max(_intent->lean, 0.0);
-        _rig->torque_body(-torque * s.reaction_factor * k);
+            physics.airborne ? AIR_FLIP_BOOST : 1.0 - FORWARD_LEAN_LIFT_CUT * std::max(_parts->intent->lean, 0.0);
+        _parts->rig->torque_body(-torque * s.reaction_factor * k);
     }
 
     _push_along_ground(physics, terrain);
@@ -122,7 +112,7 @@ void VehicleDrive::_engine(VehiclePhysics& physics, const TerrainData& terrain, 
 
 double VehicleDrive::_slope_bonus(const VehiclePhysics& physics) const {
     const double s = physics.ground_slope();
-    const double p = -_chassis->rotation() - s;
+    const double p = -_parts->chassis->rotation() - s;
     if (s > SLOPE_MIN && p > SLOPE_BONUS_PITCH) {
         return clampd(p / SLOPE_BONUS_FULL_PITCH, 0.0, 1.0) * clampd(s / SLOPE_FULL, SLOPE_BONUS_MIN_SCALE, 1.0);
     }
@@ -133,31 +123,31 @@ double VehicleDrive::_slope_bonus(const VehiclePhysics& physics) const {
 }
 
 void VehicleDrive::_push_along_ground(const VehiclePhysics& physics, const TerrainData& terrain) {
-    if (!_rear->grounded || physics.throttle_smooth < PUSH_MIN_THROTTLE || !physics.engine_running ||
+    if (!_parts->rear->grounded || physics.throttle_smooth < PUSH_MIN_THROTTLE || !physics.engine_running ||
         physics.forward_speed < PUSH_MIN_SPEED) {
         return;
     }
-    const VehicleStats& s = *_stats;
+    const VehicleStats& s = *_parts->stats;
     const double traction = clampd(terrain.grip / REFERENCE_GRIP, 0.0, 1.0) *
                             lerp(terrain.drive_efficiency, 1.0, s.loose_traction);
-    const Vec2 n = _rear->ground_normal;
+    const Vec2 n = _parts->rear->ground_normal;
     const Vec2 tangent{-n.y, n.x};
     const double speed = physics.forward_speed;
     const double launch = LAUNCH_PUSH * clampd(1.0 - speed / (LAUNCH_PUSH_END * s.max_speed), 0.0, 1.0);
     const double hill = HILL_PUSH * clampd((std::max(physics.ground_slope(), 0.0) - SLOPE_MIN) / SLOPE_FULL, 0.0, 1.0) *
                         clampd(1.0 - speed / s.max_speed, 0.0, 1.0);
-    _rig->push_body(tangent * (s.chassis_mass * (launch + hill) * physics.throttle_smooth * traction));
+    _parts->rig->push_body(tangent * (s.chassis_mass * (launch + hill) * physics.throttle_smooth * traction));
 }
 
 void VehicleDrive::_wheelie(const VehiclePhysics& physics) {
-    const double lean = _intent->lean;
-    if (physics.throttle_smooth < WHEELIE_MIN_THROTTLE || !_rear->grounded || lean > WHEELIE_MAX_LEAN) {
+    const double lean = _parts->intent->lean;
+    if (physics.throttle_smooth < WHEELIE_MIN_THROTTLE || !_parts->rear->grounded || lean > WHEELIE_MAX_LEAN) {
         return;
     }
-    const VehicleStats& s = *_stats;
+    const VehicleStats& s = *_parts->stats;
     const double s_up = std::max(physics.ground_slope(), 0.0);
     const double cap = radians(WHEELIE_MAX_ANGLE) + s_up;
-    const double pitch = clampd(-_chassis->rotation() / cap, 0.0, 1.0);
+    const double pitch = clampd(-_parts->chassis->rotation() / cap, 0.0, 1.0);
     const double launch = 1.0 - clampd(physics.forward_speed / (WHEELIE_SPEED_FRACTION * s.max_speed), 0.0, 1.0);
     const double power = (physics.throttle_smooth - WHEELIE_MIN_THROTTLE) / (1.0 - WHEELIE_MIN_THROTTLE);
     const double hill = 1.0 + WHEELIE_SLOPE_BOOST * clampd(s_up / SLOPE_FULL, 0.0, 1.0);
@@ -167,16 +157,16 @@ void VehicleDrive::_wheelie(const VehiclePhysics& physics) {
         held *= OVER_HELD_FACTOR;
     }
     const double g = physics.gravity_scale;
-    _rig->torque_body(-s.chassis_inertia * WHEELIE_ACCEL * power * launch * hill * (1.0 - pitch) * g * g * held);
+    _parts->rig->torque_body(-s.chassis_inertia * WHEELIE_ACCEL * power * launch * hill * (1.0 - pitch) * g * g * held);
 }
 
 void VehicleDrive::_wheelie_hold(VehiclePhysics& physics, double dt) {
     physics.holding_wheelie = false;
-    if (_intent->lean > HOLD_LEAN || physics.throttle_smooth < HOLD_MIN_THROTTLE || !physics.drive_enabled) {
+    if (_parts->intent->lean > HOLD_LEAN || physics.throttle_smooth < HOLD_MIN_THROTTLE || !physics.drive_enabled) {
         return;
     }
     const double up_deg = physics.up_angle_deg();
-    if (!_rear->grounded && (physics.air_time() > HOLD_AIR_GRACE || up_deg > HOLD_MAX_AIR_PITCH)) {
+    if (!_parts->rear->grounded && (physics.air_time() > HOLD_AIR_GRACE || up_deg > HOLD_MAX_AIR_PITCH)) {
         return;
     }
     if (up_deg < HOLD_MIN_PITCH) {
@@ -185,41 +175,41 @@ void VehicleDrive::_wheelie_hold(VehiclePhysics& physics, double dt) {
     physics.holding_wheelie = true;
     const double target =
         clampd(radians(HOLD_ANGLE) + _path_angle(), radians(HOLD_TARGET_MIN), radians(HOLD_TARGET_MAX));
-    _hold_attitude(-_chassis->rotation(), target, dt);
+    _hold_attitude(-_parts->chassis->rotation(), target, dt);
 }
 
 void VehicleDrive::_loop_guard(const VehiclePhysics& physics, double dt) {
-    if (!_rear->grounded || !physics.drive_enabled) {
+    if (!_parts->rear->grounded || !physics.drive_enabled) {
         return;
     }
-    const double nose_up = -_chassis->rotation();
-    const double rate = _rig->nose_up_rate();
-    if (_front->grounded && nose_up < -radians(LOOP_NOSE_DOWN_LIMIT) && rate < 0.0) {
-        _rig->spin_about_rear(std::min(-rate, LOOP_NOSE_DOWN_ACCEL * dt));
+    const double nose_up = -_parts->chassis->rotation();
+    const double rate = _parts->rig->nose_up_rate();
+    if (_parts->front->grounded && nose_up < -radians(LOOP_NOSE_DOWN_LIMIT) && rate < 0.0) {
+        _parts->rig->spin_about_rear(std::min(-rate, LOOP_NOSE_DOWN_ACCEL * dt));
         return;
     }
     const double limit = radians(LOOP_LIMIT);
     if (nose_up > limit && rate > 0.0) {
-        _rig->spin_about_rear(-std::min(rate, HOLD_ACCEL * dt * (1.0 + LOOP_GAIN * (nose_up - limit))));
+        _parts->rig->spin_about_rear(-std::min(rate, HOLD_ACCEL * dt * (1.0 + LOOP_GAIN * (nose_up - limit))));
     }
 }
 
 void VehicleDrive::_stoppie_hold(const VehiclePhysics& physics, double dt) {
-    if (_intent->lean < STOPPIE_LEAN || _intent->brake < STOPPIE_BRAKE || !physics.drive_enabled ||
-        physics.forward_speed < STOPPIE_MIN_SPEED || !_front->grounded) {
+    if (_parts->intent->lean < STOPPIE_LEAN || _parts->intent->brake < STOPPIE_BRAKE || !physics.drive_enabled ||
+        physics.forward_speed < STOPPIE_MIN_SPEED || !_parts->front->grounded) {
         return;
     }
     const double target =
         clampd(-radians(STOPPIE_ANGLE) + _path_angle(), radians(STOPPIE_TARGET_MIN), radians(STOPPIE_TARGET_MAX));
-    _hold_attitude(-_chassis->rotation(), target, dt);
+    _hold_attitude(-_parts->chassis->rotation(), target, dt);
 }
 
 void VehicleDrive::_brakes(const VehiclePhysics& physics, double dt) {
-    if (_intent->brake <= 0.0 || physics.forward_speed < MOVING_FORWARD_THRESHOLD) {
+    if (_parts->intent->brake <= 0.0 || physics.forward_speed < MOVING_FORWARD_THRESHOLD) {
         return;
     }
-    _brake_wheel(*_rear, REAR_BRAKE_SHARE, _intent->brake, dt);
-    _brake_wheel(*_front, FRONT_BRAKE_SHARE, _intent->brake, dt);
+    _brake_wheel(*_parts->rear, REAR_BRAKE_SHARE, _parts->intent->brake, dt);
+    _brake_wheel(*_parts->front, FRONT_BRAKE_SHARE, _parts->intent->brake, dt);
 }
 
 void VehicleDrive::_brake_wheel(const Wheel& wheel, double share, double brake, double dt) {
@@ -229,32 +219,32 @@ void VehicleDrive::_brake_wheel(const Wheel& wheel, double share, double brake, 
     }
     // Never more than stops the wheel within this tick.
     const double t =
-        std::min(_stats->brake_torque * BRAKE_BOOST * share * brake, std::abs(w) * _stats->wheel_inertia() / dt);
-    _rig->spin_wheel(&wheel == _rear, -sign(w) * t);
-    _rig->torque_body(sign(w) * t * _stats->reaction_factor);
+        std::min(_parts->stats->brake_torque * BRAKE_BOOST * share * brake, std::abs(w) * _parts->stats->wheel_inertia() / dt);
+    _parts->rig->spin_wheel(&wheel == _parts->rear, -sign(w) * t);
+    _parts->rig->torque_body(sign(w) * t * _parts->stats->reaction_factor);
 }
 
 void VehicleDrive::_lean() {
-    const double lean = _intent->lean;
+    const double lean = _parts->intent->lean;
     if (std::abs(lean) < LEAN_DEADZONE) {
         return;
     }
-    const VehicleStats& s = *_stats;
-    const bool on_ground = _rear->grounded || _front->grounded;
+    const VehicleStats& s = *_parts->stats;
+    const bool on_ground = _parts->rear->grounded || _parts->front->grounded;
     const double accel = on_ground ? s.ground_lean_accel : s.air_lean_accel * AIR_LEAN_BOOST;
     const double top_spin = on_ground ? s.max_spin_speed : s.max_spin_speed * AIR_SPIN_BOOST;
-    const double spin = _chassis->angular_velocity * sign(lean);
+    const double spin = _parts->chassis->angular_velocity * sign(lean);
     const double headroom = 1.0 - clampd(spin / top_spin, 0.0, 1.0);
-    _rig->torque_body(lean * accel * s.chassis_inertia * headroom);
+    _parts->rig->torque_body(lean * accel * s.chassis_inertia * headroom);
 }
 
 void VehicleDrive::_hold_attitude(double nose_up, double target, double dt) {
     const double want = clampd(HOLD_RATE_GAIN * (target - nose_up), -HOLD_RATE_MAX, HOLD_RATE_MAX);
-    _rig->spin_about_rear(clampd(want - _rig->nose_up_rate(), -HOLD_ACCEL * dt, HOLD_ACCEL * dt));
+    _parts->rig->spin_about_rear(clampd(want - _parts->rig->nose_up_rate(), -HOLD_ACCEL * dt, HOLD_ACCEL * dt));
 }
 
 double VehicleDrive::_path_angle() const {
-    const Vec2 v = _chassis->linear_velocity;
+    const Vec2 v = _parts->chassis->linear_velocity;
     if (v.length() <= PATH_MIN_SPEED) {
         return 0.0;
     }

@@ -5,13 +5,10 @@
 
 namespace zk {
 
-class Chassis;
 class VehiclePhysics;
-class VerletRig;
 class Wheel;
+struct BikeParts;
 struct TerrainData;
-struct VehicleIntent;
-struct VehicleStats;
 
 class VehicleDrive {
 public:
@@ -50,8 +47,8 @@ public:
     static constexpr double AIR_SPIN_BOOST = 1.1;
     static constexpr double COAST_BRAKE = 0.45;
 
-    void setup(const VehicleStats& stats, const Chassis& chassis, const Wheel& rear, const Wheel& front,
-               const VehicleIntent& intent, VerletRig& rig);
+    // The physics step's parts, which it keeps for as long as the drive runs.
+    void setup(const BikeParts& parts) { _parts = &parts; }
     // Engine, brakes, then lean; reads and updates the physics' drive state.
     void drive(VehiclePhysics& physics, const TerrainData& rear_terrain, double dt);
     // Both wheels, gently, at any speed; the intent is left as it is.
@@ -73,12 +70,7 @@ private:
     // The climb angle of the bike's path, 0 when it barely moves.
     double _path_angle() const;
 
-    const VehicleStats* _stats = nullptr;
-    const Chassis* _chassis = nullptr;
-    const Wheel* _rear = nullptr;
-    const Wheel* _front = nullptr;
-    const VehicleIntent* _intent = nullptr;
-    VerletRig* _rig = nullptr;
+    const BikeParts* _parts = nullptr;
 };
 
 }  // namespace zk

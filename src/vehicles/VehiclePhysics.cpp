@@ -35,30 +35,19 @@ constexpr double DRAG_MIN_SPEED = 1.0;  // px/s
 
 }  // namespace
 
-void VehiclePhysics::setup(const VehicleStats& stats, Chassis& chassis, Wheel& rear, Wheel& front,
-                           Suspension& rear_susp, Suspension& front_susp, const VehicleIntent& intent,
-                           TerrainTable terrains, VerletRig* rig) {
-    _stats = &stats;
-    _chassis = &chassis;
-    _rear = &rear;
-    _front = &front;
-    _rear_susp = &rear_susp;
-    _front_susp = &front_susp;
-    _intent = &intent;
+void VehiclePhysics::setup(const BikeParts& parts, TerrainTable terrains) {
+    _parts = parts;
     _terrains = std::move(terrains);
-    _rig = rig;
-    if (rig != nullptr) {
-        _drive.setup(stats, chassis, rear, front, intent, *rig);
-    }
+    _drive.setup(_parts);
 }
 
 void VehiclePhysics::reset_state() {
     coasting = false;
     throttle_smooth = 0.0;
     forward_speed = 0.0;
-    if (_rear_susp != nullptr) {
-        _rear_susp->compression = 0.0;
-        _front_susp->compression = 0.0;
+    if (_parts.rear_susp != nullptr) {
+        _parts.rear_susp->compression = 0.0;
+        _parts.front_susp->compression = 0.0;
     }
     _com_shift = 0.0;
     refuel();
@@ -79,7 +68,7 @@ double VehiclePhysics::up_angle_deg() const {
 }
 
 double VehiclePhysics::ground_slope() const {
-    return _rear->grounded ? std::asin(clampd(-_rear->ground_normal.x, -1.0, 1.0)) : 0.0;
+    return _parts.rear->grounded ? std::asin(clampd(-_parts.rear->ground_normal.x, -1.0, 1.0)) : 0.0;
 }
 
 double VehiclePhysics::weight_back() const { return clampd(-_com_shift / COM_SHIFT, 0.0, 1.0); }
@@ -88,21 +77,21 @@ double VehiclePhysics::landing_fraction() const { return clampd(_landing_boost /
 
 void VehiclePhysics::physics_process(double delta) {
     // Without a rig (or before setup) there is nothing to move.
-    if (_rig == nullptr) {
+    if (_parts.rig == nullptr) {
         return;
     }
     _hazards(delta);
-    forward_speed = _chassis->linear_velocity.dot(_forward_axis());
-    airborne = !(_any_grounded() || _chassis->body_contact);
+    forward_speed = _parts.chassis->linear_velocity.dot(_forward_axis());
+    airborne = !(_any_grounded() || _parts.chassis->body_contact);
     _landing(delta);
-    const TerrainData& rear_terrain = _terrain_for(*_rear);
-    const TerrainData& front_terrain = _terrain_for(*_front);
+    const TerrainData& rear_terrain = _terrain_for(*_parts.rear);
+    const TerrainData& front_terrain = _terrain_for(*_parts.front);
     _weight_shift(delta);
-    _apply_terrain(*_rear, rear_terrain,
+    _apply_terrain(*_parts.rear, rear_terrain,
                    (1.0 + WEIGHT_GRIP * weight_back()) * (1.0 + LANDING_GRIP * landing_fraction()));
-    _apply_terrain(*_front, front_terrain, 1.0 + WEIGHT_GRIP * weight_front());
-    _water(*_rear, true);
-    _water(*_front, false);
+    _apply_terrain(*_parts.front, front_terrain, 1.0 + WEIGHT_GRIP * weight_front());
+    _water(*_parts.rear, true);
+    _water(*_parts.front, false);
     _water_drag(delta);
     const bool flying = _flying();
     _air_spin_damping(flying);
@@ -113,7 +102,7 @@ void VehiclePhysics::physics_process(double delta) {
     }
     _drag();
     if (flying) {
-        _rig->limit_spin(AIR_SPIN_CAP);
+        _parts.rig->limit_spin(AIR_SPIN_CAP);
     }
     _step_rig(delta);
 }
@@ -123,13 +112,13 @@ const TerrainData& VehiclePhysics::_terrain_for(const Wheel& wheel) const {
     return it != _terrains.end() && it->second ? *it->second : DEFAULT_TERRAIN;
 }
 
-double VehiclePhysics::_nose_up() const { return -_chassis->rotation(); }
-double VehiclePhysics::_chassis_speed() const { return _chassis->linear_velocity.length(); }
-Vec2 VehiclePhysics::_forward_axis() const { return Vec2::from_angle(_chassis->rotation()); }
-bool VehiclePhysics::_any_grounded() const { return _rear->grounded || _front->grounded; }
+double VehiclePhysics::_nose_up() const { return -_parts.chassis->rotation(); }
+double VehiclePhysics::_chassis_speed() const { return _parts.chassis->linear_velocity.length(); }
+Vec2 VehiclePhysics::_forward_axis() const { return Vec2::from_angle(_parts.chassis->rotation()); }
+bool VehiclePhysics::_any_grounded() const { return _parts.rear->grounded || _parts.front->grounded; }
 
 bool VehiclePhysics::_flying() const {
-    return airborne && std::min(_rear->air_time, _front->air_time) > AIR_DAMP_DELAY;
+    return airborne && std::min(_parts.rear->air_time, _parts.front->air_time) > AIR_DAMP_DELAY;
 }
 
 void VehiclePhysics::_hazards(double delta) {
@@ -138,7 +127,7 @@ void VehiclePhysics::_hazards(double delta) {
         const double gust = WIND_GUST_BASE + WIND_GUST_SWING * std::sin(WIND_GUST_RATE * _wind_time);
         const double share =
             WIND_REST_SHARE + (1.0 - WIND_REST_SHARE) * clampd(_chassis_speed() / FULL_EFFECT_SPEED, 0.0, 1.0);
-        _rig->push_body(Vec2{wind * gust * share, 0.0} * _stats->chassis_mass);
+        _parts.rig->push_body(Vec2{wind * gust * share, 0.0} * _parts.stats->chassis_mass);
     }
     if (fuel_drain > 0.0 && drive_enabled) {
         // The smoothed throttle of the previous tick.
@@ -150,15 +139,15 @@ void VehiclePhysics::_hazards(double delta) {
 void VehiclePhysics::_landing(double delta) {
     if (airborne) {
         _air_time += delta;
-        if (_intent->brake > PUMP_MIN_BRAKE && drive_enabled) {
-            _rig->push_body({0.0, _stats->chassis_mass * PUMP_ACCEL * _intent->brake});
+        if (_parts.intent->brake > PUMP_MIN_BRAKE && drive_enabled) {
+            _parts.rig->push_body({0.0, _parts.stats->chassis_mass * PUMP_ACCEL * _parts.intent->brake});
             _pump_time = std::min(_pump_time + delta, PUMP_MAX_TIME);
         }
         return;
     }
     if (_pump_time > PUMP_MIN_TIME && forward_speed > 0.0 && ground_slope() < PUMP_DOWNSLOPE) {
-        const double kick = _stats->chassis_mass * PUMP_KICK * clampd(_pump_time / PUMP_MAX_TIME, 0.0, 1.0);
-        _rig->impulse_body(_forward_axis() * kick);
+        const double kick = _parts.stats->chassis_mass * PUMP_KICK * clampd(_pump_time / PUMP_MAX_TIME, 0.0, 1.0);
+        _parts.rig->impulse_body(_forward_axis() * kick);
     }
     _pump_time = 0.0;
     if (_air_time > LANDING_MIN_AIR && _any_grounded() && drive_enabled) {
@@ -169,14 +158,14 @@ void VehiclePhysics::_landing(double delta) {
 }
 
 void VehiclePhysics::_weight_shift(double delta) {
-    const double target = drive_enabled && _any_grounded() ? _intent->lean * COM_SHIFT : 0.0;
+    const double target = drive_enabled && _any_grounded() ? _parts.intent->lean * COM_SHIFT : 0.0;
     _com_shift = move_toward(_com_shift, target, COM_SHIFT_SPEED * delta);
 }
 
 void VehiclePhysics::_apply_terrain(Wheel& wheel, const TerrainData& terrain, double grip_factor) {
-    wheel.set_friction(_stats->tire_grip * terrain.grip * grip_factor);
+    wheel.set_friction(_parts.stats->tire_grip * terrain.grip * grip_factor);
     const double resistance = (wheel.grounded ? terrain.rolling_resistance : 0.0) *
-                              (1.0 - LOOSE_RESISTANCE_CUT * _stats->loose_traction);
+                              (1.0 - LOOSE_RESISTANCE_CUT * _parts.stats->loose_traction);
     wheel.angular_damp = Wheel::BASE_ANGULAR_DAMP + ROLLING_DAMP * resistance;
 }
 
@@ -191,52 +180,52 @@ void VehiclePhysics::_water(Wheel& wheel, bool is_rear) {
     wheel.scale_friction(1.0 - loss * wheel.submerge);
     wheel.angular_damp += WATER_SPIN_DAMP * wheel.submerge;
     // Upward, whatever the track's gravity.
-    _rig->push_wheel(is_rear, {0.0, -wheel.mass * VerletRig::GRAVITY * WATER_BUOYANCY * wheel.submerge});
+    _parts.rig->push_wheel(is_rear, {0.0, -wheel.mass * VerletRig::GRAVITY * WATER_BUOYANCY * wheel.submerge});
 }
 
 void VehiclePhysics::_water_drag(double delta) {
-    const Vec2 v = _chassis->linear_velocity;
+    const Vec2 v = _parts.chassis->linear_velocity;
     const double speed = v.length();
-    const double mass = _stats->chassis_mass;
-    const bool in_water = _rear->in_water || _front->in_water;
+    const double mass = _parts.stats->chassis_mass;
+    const bool in_water = _parts.rear->in_water || _parts.front->in_water;
     if (in_water && !_was_in_water) {
         entered_water.emit(speed);
-        _rig->impulse_body(-v * (mass * WATER_ENTRY_IMPULSE));
+        _parts.rig->impulse_body(-v * (mass * WATER_ENTRY_IMPULSE));
         _entry_wave = 1.0;
     }
     _was_in_water = in_water;
     _entry_wave = std::max(_entry_wave - delta / WATER_ENTRY_TIME, 0.0);
-    const double fraction = 0.5 * (_rear->submerge + _front->submerge);
+    const double fraction = 0.5 * (_parts.rear->submerge + _parts.front->submerge);
     if (fraction > 0.0) {
         const double k = (WATER_DRAG + WATER_DRAG_QUAD * speed) * (1.0 + WATER_ENTRY_DRAG * _entry_wave);
-        _rig->push_body(-v * (mass * k * fraction));
+        _parts.rig->push_body(-v * (mass * k * fraction));
     }
 }
 
 void VehiclePhysics::_air_spin_damping(bool flying) {
     // In the air the bike spins freely while the rider leans, and is slowed hard once he lets go.
-    const bool released = std::abs(_intent->lean) < LEAN_RELEASED &&
-                          std::min(_rear->air_time, _front->air_time) > AIR_RELEASE_GRACE;
+    const bool released = std::abs(_parts.intent->lean) < LEAN_RELEASED &&
+                          std::min(_parts.rear->air_time, _parts.front->air_time) > AIR_RELEASE_GRACE;
     if (flying) {
-        _chassis->angular_damp = released ? AIR_RELEASE_DRAG : AIR_ANGULAR_DAMP;
+        _parts.chassis->angular_damp = released ? AIR_RELEASE_DRAG : AIR_ANGULAR_DAMP;
     } else {
-        _chassis->angular_damp = _stats->chassis_angular_damp;
+        _parts.chassis->angular_damp = _parts.stats->chassis_angular_damp;
     }
 }
 
 void VehiclePhysics::_drag() {
-    const Vec2 v = _chassis->linear_velocity;
+    const Vec2 v = _parts.chassis->linear_velocity;
     const double speed = v.length();
     if (speed > DRAG_MIN_SPEED) {
-        _rig->push_body(-v * (speed * _stats->drag * _stats->chassis_mass));
+        _parts.rig->push_body(-v * (speed * _parts.stats->drag * _parts.stats->chassis_mass));
     }
 }
 
 void VehiclePhysics::_step_rig(double delta) {
-    _rig->gravity_scale = gravity_scale;
-    _rig->step(delta);
-    _rear_susp->compression = _rig->rear_compression();
-    _front_susp->compression = _rig->front_compression();
+    _parts.rig->gravity_scale = gravity_scale;
+    _parts.rig->step(delta);
+    _parts.rear_susp->compression = _parts.rig->rear_compression();
+    _parts.front_susp->compression = _parts.rig->front_compression();
 }
 
 }  // namespace zk

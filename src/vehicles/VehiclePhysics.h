@@ -8,6 +8,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Signal.h"
 #include "engine/math/Vec2.h"
+#include "vehicles/BikeParts.h"
 #include "vehicles/VehicleDrive.h"
 
 #include <functional>
@@ -52,9 +53,8 @@ public:
 
     explicit VehiclePhysics(std::string name = "Physics") : Node(std::move(name)) {}
 
-    // The rig may be absent: then the tick moves nothing.
-    void setup(const VehicleStats& stats, Chassis& chassis, Wheel& rear, Wheel& front, Suspension& rear_susp,
-               Suspension& front_susp, const VehicleIntent& intent, TerrainTable terrains, VerletRig* rig);
+    // Every part but the rig must be there; without the rig the tick moves nothing.
+    void setup(const BikeParts& parts, TerrainTable terrains);
     // Clears motion state and timers and refuels; drive, hazards and water entry stay.
     void reset_state();
     void refuel();
@@ -106,14 +106,7 @@ private:
     void _drag();
     void _step_rig(double delta);
 
-    const VehicleStats* _stats = nullptr;
-    Chassis* _chassis = nullptr;
-    Wheel* _rear = nullptr;
-    Wheel* _front = nullptr;
-    Suspension* _rear_susp = nullptr;
-    Suspension* _front_susp = nullptr;
-    const VehicleIntent* _intent = nullptr;
-    VerletRig* _rig = nullptr;
+    BikeParts _parts;
     TerrainTable _terrains;
     VehicleDrive _drive;
 

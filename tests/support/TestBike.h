@@ -71,7 +71,7 @@ public:
         }
         physics = bike->make_child<VehiclePhysics>("Physics");
         rig.setup(stats, *chassis, *rear, *front, intent);
-        physics->setup(stats, *chassis, *rear, *front, rear_susp, front_susp, intent, std::move(terrains), &rig);
+        physics->setup({&stats, chassis, rear, front, &rear_susp, &front_susp, &intent, &rig}, std::move(terrains));
         crash_detector.setup(*chassis, *rear, *front);
         rig.surface_query = ground.surface_query();
         physics->water_query = [this](Vec2 pos, double radius) { return _ground.water_depth(pos, radius); };
