@@ -1,6 +1,7 @@
 #include "engine/render/GlBackend.h"
 
 #include "engine/core/Node.h"
+#include "engine/render/ShaderMaterial.h"
 #include "engine/render/Texture.h"
 
 #include <GLES3/gl3.h>
@@ -58,15 +59,13 @@ void GlBackend::_compact(const RenderFrame& frame) {
 }
 
 void GlBackend::_sweep() {
-    for (auto it = _items.begin(); it != _items.end();) {
-        if (it->second->lifetime.expired()) {
-            _item_table.release(it->second->slot);
-            _geometry.abandon(it->second->geometry);
-            it = _items.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    std::erase_if(_items, [this](const auto& entry) {
+        const GlItemState& state = *entry.second;
+        if (!state.lifetime.expired()) return false;
+        _item_table.release(state.slot);
+        _geometry.abandon(state.geometry);
+        return true;
+    });
     _textures.sweep();
     _programs.sweep();
 }

@@ -91,14 +91,12 @@ GlPrograms::Material* GlPrograms::of(const ShaderMaterial& material) {
 }
 
 void GlPrograms::sweep() {
-    for (auto it = _materials.begin(); it != _materials.end();) {
-        if (it->second->material.expired()) {
-            if (it->second->id != 0) _doomed.push_back(it->second->id);
-            it = _materials.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    std::erase_if(_materials, [this](const auto& entry) {
+        const Material& program = *entry.second;
+        if (!program.material.expired()) return false;
+        if (program.id != 0) _doomed.push_back(program.id);
+        return true;
+    });
 }
 
 void GlPrograms::upload() {

@@ -197,15 +197,13 @@ GlTextures::Ref GlTextures::resolve(const Texture* texture, bool in_atlas, bool&
 }
 
 void GlTextures::sweep() {
-    for (auto it = _entries.begin(); it != _entries.end();) {
-        if (it->second->source.expired()) {
-            if (it->second->id != 0) _doomed.push_back(it->second->id);
-            _atlas.release(it->second->region);
-            it = _entries.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    std::erase_if(_entries, [this](const auto& entry) {
+        const Entry& texture = *entry.second;
+        if (!texture.source.expired()) return false;
+        if (texture.id != 0) _doomed.push_back(texture.id);
+        _atlas.release(texture.region);
+        return true;
+    });
 }
 
 void GlTextures::upload() {
