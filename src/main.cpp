@@ -7,7 +7,7 @@
 #include "engine/core/MainLoop.h"
 #include "engine/core/SceneTree.h"
 #include "engine/os/OS.h"
-#include "engine/render/Renderer.h"
+#include "engine/scene/Renderer.h"
 #include "engine/ui/UiRouter.h"
 #include "save/SaveManager.h"
 

@@ -4,7 +4,7 @@
 #include "data/catalogue/ContentDefs.h"
 #include "engine/core/SceneTree.h"
 #include "engine/render/RecordingBackend.h"
-#include "engine/render/Renderer.h"
+#include "engine/scene/Renderer.h"
 #include "tests/support/BuiltinContent.h"
 #include "tests/tracks/TrackView.h"
 #include "tracks/TrackManager.h"

@@ -2,8 +2,8 @@
 // into the canvas plus the renderer's collecting and batching (recording backend, no GL).
 #include "engine/core/SceneTree.h"
 #include "engine/render/RecordingBackend.h"
-#include "engine/render/Renderer.h"
 #include "engine/scene/Node2D.h"
+#include "engine/scene/Renderer.h"
 #include "vehicles/BikeArt.h"
 #include "vehicles/SpriteArt.h"
 

@@ -4,7 +4,7 @@
 #include "tests/support/TestMotorcycle.h"
 
 #include "engine/render/RecordingBackend.h"
-#include "engine/render/Renderer.h"
+#include "engine/scene/Renderer.h"
 #include "vehicles/SpriteArt.h"
 
 #include <benchmark/benchmark.h>

@@ -23,5 +23,8 @@ constexpr unsigned ATTR_EDGE = 4;
 constexpr unsigned SLOT_BITS = 28;
 constexpr int ITEMS_PER_ROW = 256;
 constexpr int TEXELS_PER_ITEM = 3;  // basis, origin, modulate
+// Texture units the programs sample: the piece's texture, and the item-data texture.
+constexpr int TEXTURE_UNIT = 0;
+constexpr int ITEM_UNIT = 1;
 
 }  // namespace zk

@@ -1,6 +1,6 @@
 #include "engine/render/RecordingBackend.h"
 
-#include "engine/scene/CanvasItem.h"
+#include "engine/core/Node.h"
 
 namespace zk {
 

@@ -10,7 +10,7 @@
 namespace zk {
 
 struct RecordedItem {
-    const CanvasItem* item = nullptr;
+    const Node* item = nullptr;
     std::string name;
     Transform2D transform;
     Color modulate;

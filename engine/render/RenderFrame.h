@@ -11,11 +11,13 @@
 
 namespace zk {
 
-class CanvasItem;
+class Node;
 class ShaderMaterial;
 
+// What the renderer read from one canvas item; backends know items only as this.
 struct FrameItem {
-    const CanvasItem* item = nullptr;
+    const Node* item = nullptr;  // the item itself: its name and lifetime
+    std::uint64_t id = 0;        // unique for the run: backends key what they keep for the item by it
     const DrawList* list = nullptr;
     const ShaderMaterial* material = nullptr;
     Transform2D transform;  // item space to window pixels

@@ -13,6 +13,7 @@
 #include "engine/math/Vec2.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -23,7 +24,9 @@ namespace zk {
 
 using ShaderParam = std::variant<double, Vec2, Color>;
 
-class ShaderMaterial {
+// Shared by the items drawn with it; backends watch it through weak_from_this() to know when
+// the program they made for it can go.
+class ShaderMaterial : public std::enable_shared_from_this<ShaderMaterial> {
 public:
     explicit ShaderMaterial(std::string fragment_source);
 

@@ -6,8 +6,8 @@
 #include "engine/core/SceneTree.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/render/RecordingBackend.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/Renderer.h"
 #include "tracks/ArtSection.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 
 #include "engine/core/SceneTree.h"
 #include "engine/render/RecordingBackend.h"
-#include "engine/render/Renderer.h"
+#include "engine/scene/Renderer.h"
 #include "tracks/ArtSection.h"
 
 #include <gtest/gtest.h>

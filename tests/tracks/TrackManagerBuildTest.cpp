@@ -4,7 +4,7 @@
 #include "core/Log.h"
 #include "engine/core/SceneTree.h"
 #include "engine/render/RecordingBackend.h"
-#include "engine/render/Renderer.h"
+#include "engine/scene/Renderer.h"
 #include "support/BuiltinContent.h"
 #include "TrackRecords.h"
 #include "tracks/Checkpoint.h"

@@ -7,8 +7,8 @@
 #include "engine/core/SceneTree.h"
 #include "engine/physics/OnScreenNotifier2D.h"
 #include "engine/render/GlBackend.h"
-#include "engine/render/Renderer.h"
 #include "engine/scene/Camera2D.h"
+#include "engine/scene/Renderer.h"
 #include "tracks/TrackManager.h"
 
 #include <GLES3/gl3.h>

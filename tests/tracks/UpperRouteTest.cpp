@@ -5,7 +5,7 @@
 #include "engine/core/SceneTree.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/render/RecordingBackend.h"
-#include "engine/render/Renderer.h"
+#include "engine/scene/Renderer.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "engine/core/MainLoop.h"
 #include "engine/core/SceneTree.h"
 #include "engine/render/Image.h"
-#include "engine/render/Renderer.h"
+#include "engine/scene/Renderer.h"
 #include "ui/UITheme.h"
 
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #include "engine/core/SceneTree.h"
 #include "engine/render/RecordingBackend.h"
-#include "engine/render/Renderer.h"
 #include "engine/scene/CanvasLayer.h"
+#include "engine/scene/Renderer.h"
 #include "engine/ui/BoxContainer.h"
 #include "engine/ui/HBoxContainer.h"
 #include "engine/ui/HSlider.h"

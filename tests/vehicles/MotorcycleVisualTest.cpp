@@ -5,7 +5,7 @@
 #include "engine/core/MainLoop.h"
 #include "engine/math/MathUtil.h"
 #include "engine/render/RecordingBackend.h"
-#include "engine/render/Renderer.h"
+#include "engine/scene/Renderer.h"
 #include "vehicles/BikeArt.h"
 #include "vehicles/RiderRagdoll.h"
 #include "vehicles/SpriteArt.h"

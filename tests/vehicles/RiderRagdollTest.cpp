@@ -8,7 +8,7 @@
 #include "engine/physics/RigidBody2D.h"
 #include "engine/physics/StaticBody2D.h"
 #include "engine/render/RecordingBackend.h"
-#include "engine/render/Renderer.h"
+#include "engine/scene/Renderer.h"
 #include "vehicles/BikeCondition.h"
 #include "vehicles/FXTextures.h"
 #include "vehicles/RiderRagdoll.h"

@@ -9,8 +9,8 @@
 #include "engine/core/MainLoop.h"
 #include "engine/core/SceneTree.h"
 #include "engine/os/OS.h"
-#include "engine/render/Renderer.h"
 #include "engine/scene/Node2D.h"
+#include "engine/scene/Renderer.h"
 #include "vehicles/SpriteArt.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include "data/GameData.h"
 #include "engine/app/App.h"
 #include "engine/render/GlBackend.h"
-#include "engine/render/Renderer.h"
+#include "engine/scene/Renderer.h"
 #include "race/RaceManager.h"
 #include "race/scenes/OfflineRace.h"
 #include "save/SaveManager.h"

@@ -7,7 +7,7 @@
 #include "core/RaceResult.h"
 #include "engine/app/App.h"
 #include "engine/render/GlBackend.h"
-#include "engine/render/Renderer.h"
+#include "engine/scene/Renderer.h"
 #include "race/RaceManager.h"
 #include "support/TempDir.h"
 #include "tracks/TrackManager.h"

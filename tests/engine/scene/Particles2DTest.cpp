@@ -4,8 +4,8 @@
 #include "engine/render/Gradient.h"
 #include "engine/render/Image.h"
 #include "engine/render/RecordingBackend.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/Renderer.h"
 
 #include <gtest/gtest.h>
 

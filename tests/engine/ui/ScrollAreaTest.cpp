@@ -1,7 +1,7 @@
 #include "UiFixture.h"
 
 #include "engine/render/RecordingBackend.h"
-#include "engine/render/Renderer.h"
+#include "engine/scene/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollArea.h"
 #include "engine/ui/Theme.h"

@@ -4,11 +4,11 @@
 #include "engine/math/MathUtil.h"
 #include "engine/render/GlBackend.h"
 #include "engine/render/Gradient.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/ShaderMaterial.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Camera2D.h"
 #include "engine/scene/CanvasLayer.h"
+#include "engine/scene/Renderer.h"
 #include "engine/scene/ShaderRect.h"
 #include "engine/text/Font.h"
 

@@ -1,4 +1,4 @@
-#include "engine/render/Renderer.h"
+#include "engine/scene/Renderer.h"
 
 #include "engine/app/App.h"
 #include "engine/core/SceneTree.h"
@@ -154,8 +154,8 @@ void Renderer::_collect(Node& node, const Walk& walk) {
         }
         const Rect2 area = clipped ? clip : Rect2({0, 0}, _frame.viewport);
         if (!list.empty() && visible_in(screen_box(list.bounds(), screen), area)) {
-            _frame.items.push_back({item, &list, item->material().get(), screen, modulate * item->self_modulate(), clip,
-                                    clipped, walk.layer, z, order});
+            _frame.items.push_back({item, item->canvas_id(), &list, item->material().get(), screen,
+                                    modulate * item->self_modulate(), clip, clipped, walk.layer, z, order});
         }
         below.clipped = clipped;
         below.clip = clip;

@@ -1,10 +1,10 @@
 #include "engine/app/App.h"
 #include "engine/core/SceneTree.h"
 #include "engine/render/GlBackend.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/ShaderMaterial.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/CanvasLayer.h"
+#include "engine/scene/Renderer.h"
 #include "engine/scene/ShaderRect.h"
 #include "engine/text/Font.h"
 

@@ -1,12 +1,12 @@
 #include "engine/core/SceneTree.h"
 #include "engine/math/MathUtil.h"
 #include "engine/render/RecordingBackend.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/ShaderMaterial.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Camera2D.h"
 #include "engine/scene/CanvasLayer.h"
 #include "engine/scene/Node2D.h"
+#include "engine/scene/Renderer.h"
 #include "engine/text/Font.h"
 
 #include <gtest/gtest.h>

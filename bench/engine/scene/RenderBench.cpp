@@ -6,10 +6,10 @@
 #include "engine/core/SceneTree.h"
 #include "engine/math/MathUtil.h"
 #include "engine/render/GlBackend.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Camera2D.h"
 #include "engine/scene/Node2D.h"
+#include "engine/scene/Renderer.h"
 #include "engine/text/Font.h"
 
 #include <GLES3/gl3.h>
