@@ -1,5 +1,6 @@
-// The system's sound output through SDL: its audio thread pulls every block from one mixer.
-// SDL's "dummy" driver plays into nothing, so it counts as no device.
+// The system's sound output through SDL: its audio thread plays silence until a mixer is
+// started on it, then pulls every block from that mixer, so the output ends with exactly the
+// frames the mixer made. SDL's "dummy" driver plays into nothing, so it counts as no device.
 #pragma once
 
 #include <SDL.h>
@@ -19,7 +20,7 @@ public:
     static constexpr const char* NO_OUTPUT_DRIVER = "dummy";
 
     // The default output in float samples, at the rate and channel count it prefers (48 kHz
-    // stereo asked for); not yet running. Null, with the reason in *error, when there is none.
+    // stereo asked for), playing silence. Null, with the reason in *error, when there is none.
     static std::unique_ptr<AudioDevice> open(std::string* error = nullptr);
     // Closes the device, waiting for its audio thread to leave the mixer.
     ~AudioDevice();
