@@ -21,6 +21,8 @@ constexpr std::size_t QUEUE_CAPACITY = 4096;
 // drops the command; the audio thread empties it every block, so only a stalled device waits.
 constexpr int FULL_QUEUE_WAIT_MS = 50;
 constexpr float PCM_SCALE = 1.0f / 32768.0f;
+// Room for the streams a game plays, so that handing a new one to a voice does not allocate.
+constexpr std::size_t STREAMS_RESERVED = 64;
 
 struct Command {
     enum class Kind : std::uint8_t {
@@ -315,6 +317,7 @@ void AudioMixer::State::mix_block(float* out, int frames, int channels) {
 AudioMixer::AudioMixer(int output_rate) : _state(std::make_unique<State>(std::max(output_rate, 1))) {
     _state->buses.reserve(MAX_BUSES);
     _state->effects.reserve(MAX_BUSES * MAX_BUS_EFFECTS);
+    _state->streams.reserve(STREAMS_RESERVED);
     add_bus(MASTER);
 }
 
