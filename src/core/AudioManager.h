@@ -96,7 +96,8 @@ public:
     bool music_wanted() const { return _music_wanted; }
     // Null when the manager has none of that name.
     std::shared_ptr<const AudioStream> stream(std::string_view sound) const;
-    AudioMixer& mixer() const { return *_mixer; }
+    // Shared, so that whoever mixes or measures it may keep it past the manager.
+    const std::shared_ptr<AudioMixer>& mixer() const { return _mixer; }
     // Null without a device (disabled, or offline).
     const AudioDevice* device() const { return _device.get(); }
     // Null while disabled.

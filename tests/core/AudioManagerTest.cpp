@@ -39,14 +39,14 @@ protected:
     }
     std::vector<float> mix(AudioManager& audio, int frames) {
         std::vector<float> out(static_cast<std::size_t>(frames));
-        audio.mixer().mix(out.data(), frames, 1);
+        audio.mixer()->mix(out.data(), frames, 1);
         return out;
     }
     static double bus_db(const AudioManager& audio, std::string_view bus) {
-        return audio.mixer().bus_volume_db(audio.mixer().bus_index(bus));
+        return audio.mixer()->bus_volume_db(audio.mixer()->bus_index(bus));
     }
     static bool bus_muted(const AudioManager& audio, std::string_view bus) {
-        return audio.mixer().is_bus_mute(audio.mixer().bus_index(bus));
+        return audio.mixer()->is_bus_mute(audio.mixer()->bus_index(bus));
     }
 
     test::TempUserDir user;
@@ -63,7 +63,7 @@ float peak_of(const std::vector<float>& s) {
 
 TEST_F(AudioManagerTest, TheBusesSendToMasterWithTheirEffectsInOrder) {
     AudioManager& audio = start();
-    const AudioMixer& m = audio.mixer();
+    const AudioMixer& m = *audio.mixer();
     ASSERT_EQ(m.bus_count(), 6);
     for (const std::string_view bus : AudioManager::BUSES) {
         const int index = m.bus_index(bus);
@@ -115,7 +115,7 @@ TEST_F(AudioManagerTest, AnUnknownBusIsAnErrorThatChangesNothing) {
     audio.set_bus_volume("Voices", 0.0);
     EXPECT_EQ(Log::error_count(), errors + 1);
     EXPECT_NE(user.log_text().find("[AudioManager] Audio bus does not exist: Voices"), std::string::npos) << user.log_text();
-    EXPECT_EQ(audio.mixer().bus_count(), 6);
+    EXPECT_EQ(audio.mixer()->bus_count(), 6);
 }
 
 TEST_F(AudioManagerTest, TheSettingsSetEveryBusAndAMissingKeyCountsAsFull) {
@@ -226,14 +226,14 @@ TEST_F(AudioManagerTest, MixingABlockWithTwelveVoicesAllocatesNothing) {
         audio.play_sfx(effect);
     }
     std::vector<float> block(2 * 480);
-    audio.mixer().mix(block.data(), 480, 2);
+    audio.mixer()->mix(block.data(), 480, 2);
     test::AllocationCounter counter;
     for (int i = 0; i < 100; ++i) {
         loops[0]->set_pitch_scale(1.0 + 0.01 * i);
-        audio.mixer().mix(block.data(), 480, 2);
+        audio.mixer()->mix(block.data(), 480, 2);
     }
     audio.play_sfx("click");
-    audio.mixer().mix(block.data(), 480, 2);
+    audio.mixer()->mix(block.data(), 480, 2);
     EXPECT_EQ(counter.count(), 0u);
 }
 
@@ -245,7 +245,7 @@ TEST_F(AudioManagerTest, TheDedicatedServerKeepsItsBusesAndVolumesButMakesNoSoun
     AudioManager& audio = start(AudioManager::Output::OFFLINE, {{"vol_sfx", 0.5}});
     OS::set_user_args({});
     EXPECT_FALSE(audio.enabled());
-    EXPECT_EQ(audio.mixer().bus_count(), 6);
+    EXPECT_EQ(audio.mixer()->bus_count(), 6);
     EXPECT_NEAR(bus_db(audio, "SFX"), -6.0206, 1e-3) << "the volumes follow the settings";
     EXPECT_EQ(audio.stream("click"), nullptr) << "no sound is made";
     EXPECT_EQ(audio.sfx_player(0), nullptr);
@@ -262,7 +262,7 @@ TEST_F(AudioManagerTest, HeadlessOrWithTheDummyDriverThereIsNoSound) {
     AudioManager& no_device = start(AudioManager::Output::DEVICE);
     EXPECT_FALSE(no_device.enabled());
     EXPECT_EQ(no_device.device(), nullptr);
-    EXPECT_EQ(no_device.mixer().bus_count(), 6);
+    EXPECT_EQ(no_device.mixer()->bus_count(), 6);
 
     OS::set_headless(true);
     SceneTree headless_tree;
