@@ -89,7 +89,8 @@ TEST(AudioSynth, LoopsAreNormalisedToTheirPeaks) {
 TEST(AudioSynth, EveryLoopJoinsItsEndToItsStartWithoutAStep) {
     for (const SoundCase& c : every_sound()) {
         if (!c.loop) continue;
-        const std::vector<std::int16_t>& s = c.make()->samples();
+        const std::shared_ptr<const AudioStream> stream = c.make();
+        const std::vector<std::int16_t>& s = stream->samples();
         int inside = 0;
         for (std::size_t i = 1; i < s.size(); ++i) inside = std::max(inside, std::abs(s[i] - s[i - 1]));
         const int seam = std::abs(s.front() - s.back());
