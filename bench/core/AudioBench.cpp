@@ -67,24 +67,15 @@ public:
     std::vector<float> out = std::vector<float>(BLOCK * CHANNELS);
 };
 
-void BM_MixBlockTwelveVoices(benchmark::State& state) {
-    MixScene scene(12);
+// The block with 12 voices; with none, the baseline of the same buses and effects.
+void BM_MixBlock(benchmark::State& state) {
+    MixScene scene(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         scene.mix();
         benchmark::DoNotOptimize(scene.out.data());
     }
 }
-BENCHMARK(BM_MixBlockTwelveVoices)->Unit(benchmark::kMicrosecond);
-
-// Baseline: the same buses and effects with nothing playing.
-void BM_MixBlockNoVoice(benchmark::State& state) {
-    MixScene scene(0);
-    for (auto _ : state) {
-        scene.mix();
-        benchmark::DoNotOptimize(scene.out.data());
-    }
-}
-BENCHMARK(BM_MixBlockNoVoice)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MixBlock)->Arg(12)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace zk

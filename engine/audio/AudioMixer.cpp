@@ -132,7 +132,7 @@ bool render(Playback& p, float* acc, int frames, float g0, float g1) {
         }
         acc[n] += v * PCM_SCALE * (g0 + dg * static_cast<float>(n));
         pos += p.step;
-        if (loop && pos >= length) pos -= length;
+        if (loop && pos >= length) pos = std::fmod(pos, static_cast<double>(length));
     }
     p.position = pos;
     return true;

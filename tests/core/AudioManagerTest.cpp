@@ -10,6 +10,7 @@
 #include "engine/core/AllocationCounter.h"
 #include "engine/core/SceneTree.h"
 #include "engine/os/OS.h"
+#include "support/SampleMeasures.h"
 #include "support/TempUserDir.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,8 @@
 
 namespace zk {
 namespace {
+
+using test::peak_of;
 
 constexpr double MINUS_INFINITY = -std::numeric_limits<double>::infinity();
 
@@ -52,12 +55,6 @@ protected:
     test::TempUserDir user;
     SceneTree tree;
 };
-
-float peak_of(const std::vector<float>& s) {
-    float peak = 0.0f;
-    for (const float x : s) peak = std::max(peak, std::fabs(x));
-    return peak;
-}
 
 // ---- Buses and volumes ----
 

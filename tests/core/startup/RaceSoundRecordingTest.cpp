@@ -11,6 +11,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioMixer.h"
 #include "race/RaceManager.h"
+#include "support/AudioDriverEnv.h"
 #include "support/RecordingCheck.h"
 #include "support/TempDir.h"
 #include "vehicles/VehicleAudio.h"
@@ -20,7 +21,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <thread>
@@ -45,26 +45,10 @@ struct Moment {
     double pitch = 1.0;  // as the effect was played
 };
 
-class DiskAudio {
-public:
-    explicit DiskAudio(const std::string& file) {
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-        setenv("SDL_DISKAUDIODELAY", DISK_DELAY_MS, 1);
-    }
-    ~DiskAudio() {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        unsetenv("SDL_DISKAUDIOFILE");
-        unsetenv("SDL_DISKAUDIODELAY");
-    }
-    DiskAudio(const DiskAudio&) = delete;
-    DiskAudio& operator=(const DiskAudio&) = delete;
-};
-
 TEST(RaceSoundRecording, TheCountdownEngineLandingAndFinishAreHeardAtTheirMomentsWithoutDropouts) {
     test::TempDir dir;
     const std::string file = dir.file("race.raw");
-    DiskAudio disk(file);
+    test::AudioDriverEnv disk("disk", file, DISK_DELAY_MS);
     std::vector<Moment> moments;
     std::shared_ptr<AudioMixer> mixer;
     int rate = 0, channels = 0, block = 0;

@@ -4,12 +4,12 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/audio/AudioStream.h"
+#include "support/AudioDriverEnv.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -19,21 +19,8 @@
 namespace zk {
 namespace {
 
-// Sets SDL's audio driver variables for one test and puts the test default (dummy) back.
-class AudioDriverEnv {
-public:
-    explicit AudioDriverEnv(const char* driver) { setenv("SDL_AUDIODRIVER", driver, 1); }
-    ~AudioDriverEnv() {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        unsetenv("SDL_DISKAUDIOFILE");
-        unsetenv("SDL_DISKAUDIODELAY");
-    }
-    AudioDriverEnv(const AudioDriverEnv&) = delete;
-    AudioDriverEnv& operator=(const AudioDriverEnv&) = delete;
-};
-
 TEST(AudioDevice, TheDummyDriverCountsAsNoDevice) {
-    AudioDriverEnv env("dummy");
+    test::AudioDriverEnv env("dummy");
     std::string error;
     EXPECT_EQ(AudioDevice::open(&error), nullptr);
     EXPECT_NE(error.find("dummy"), std::string::npos) << error;
@@ -42,9 +29,7 @@ TEST(AudioDevice, TheDummyDriverCountsAsNoDevice) {
 TEST(AudioDevice, TheDiskDriverRecordsWhatTheMixerMakes) {
     test::TempDir dir;
     const std::string file = dir.file("out.raw");
-    AudioDriverEnv env("disk");
-    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-    setenv("SDL_DISKAUDIODELAY", "0", 1);  // as fast as it can
+    test::AudioDriverEnv env("disk", file, "0");
     std::string error;
     std::unique_ptr<AudioDevice> device = AudioDevice::open(&error);
     if (!device) GTEST_SKIP() << "SDL has no disk driver here: " << error;

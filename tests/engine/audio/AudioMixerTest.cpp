@@ -8,6 +8,7 @@
 #include "engine/audio/Decibels.h"
 #include "engine/audio/Reverb.h"
 #include "engine/math/MathUtil.h"
+#include "support/SampleMeasures.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,9 @@
 
 namespace zk {
 namespace {
+
+using test::largest_step;
+using test::peak_of;
 
 constexpr int SOURCE_RATE = 22050;
 constexpr int OUT_RATE = 48000;
@@ -51,18 +55,6 @@ double frequency_of(const std::vector<float>& s, int rate) {
     int crossings = 0;
     for (std::size_t i = 1; i < s.size(); ++i) crossings += (s[i - 1] < 0.0f && s[i] >= 0.0f) ? 1 : 0;
     return crossings * static_cast<double>(rate) / static_cast<double>(s.size());
-}
-
-float largest_step(const std::vector<float>& s) {
-    float step = 0.0f;
-    for (std::size_t i = 1; i < s.size(); ++i) step = std::max(step, std::fabs(s[i] - s[i - 1]));
-    return step;
-}
-
-float peak_of(const std::vector<float>& s) {
-    float peak = 0.0f;
-    for (const float x : s) peak = std::max(peak, std::fabs(x));
-    return peak;
 }
 
 // ---- Buses ----
