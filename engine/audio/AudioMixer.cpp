@@ -224,7 +224,8 @@ void AudioMixer::State::apply(const Command& c) {
             case K::BUS_SEND: b.send = c.value; break;
             case K::BUS_GAIN: b.target = static_cast<float>(c.number); break;
             case K::BUS_MUTE: b.mute = c.value != 0; break;
-            default: b.effects[static_cast<std::size_t>(b.effect_count++)] = c.effect; break;
+            case K::BUS_EFFECT: b.effects[static_cast<std::size_t>(b.effect_count++)] = c.effect; break;
+            default: break;
         }
         return;
     }
@@ -253,13 +254,14 @@ void AudioMixer::State::apply(const Command& c) {
             v.gain = v.target;
             break;
         case K::VOICE_STOP: cut(v); break;
-        default:  // VOICE_RELEASE
+        case K::VOICE_RELEASE:
             cut(v);
             v.stream = nullptr;
             v.bus = 0;
             v.target = 1.0f;
             v.pitch = 1.0;
             break;
+        default: break;
     }
 }
 
