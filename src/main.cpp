@@ -28,6 +28,8 @@ int main(int argc, char** argv) {
         Log::error("Could not start the application shell");
         return 1;
     }
+    // A game that found no display is headless too: it makes no sound either.
+    if (!app.has_window()) OS::set_headless(true);
 
     int code = 0;
     {

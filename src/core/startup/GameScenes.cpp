@@ -12,10 +12,30 @@
 #include "ui/UITheme.h"
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace zk {
 namespace {
+
+// Finds a number of the profile's settings by its key in the save file.
+struct NumberFinder {
+    std::string_view key;
+    std::optional<double> found;
+    void field(const char* name, double& value) {
+        if (key == name) found = value;
+    }
+    template <class T>
+    void field(const char* /*name*/, T& /*value*/) {}
+};
+
+std::optional<double> number_setting(const PlayerSettings& settings, std::string_view key) {
+    PlayerSettings copy = settings;  // visit_fields walks a mutable record
+    NumberFinder finder{key, std::nullopt};
+    copy.visit_fields(finder);
+    return finder.found;
+}
 
 void register_stand_in(const char* path, const char* name, const char* caption) {
     SceneLoader::register_scene(path, [name = std::string(name), caption = std::string(caption)] {
@@ -41,7 +61,11 @@ void GameScenes::add_singletons(SceneTree& tree) {
     game->apply_performance_mode(save->data.settings.performance_mode);
     save->profile_loaded.connect(game, [game, save] { game->apply_performance_mode(save->data.settings.performance_mode); });
     root->make_child<SceneManager>();
-    root->make_child<AudioManager>();
+    // The volumes come from the profile, which lies above the sound singleton.
+    auto audio = std::make_unique<AudioManager>();
+    audio->setting = [save](std::string_view key) { return number_setting(save->data.settings, key); };
+    AudioManager* sound = root->adopt(std::move(audio));
+    save->profile_loaded.connect(sound, [sound] { sound->apply_settings(); });
     root->make_child<NetworkNode>();
 }
 

@@ -29,6 +29,7 @@
 #include "vehicles/Chassis.h"
 #include "vehicles/Motorcycle.h"
 #include "vehicles/MotorcycleVisual.h"
+#include "vehicles/VehicleAudio.h"
 
 #include <algorithm>
 #include <optional>
@@ -107,7 +108,8 @@ void RaceScene::build_race_world(std::shared_ptr<const VehicleData> vehicle,
     // The hazard HUD (layer 31, only on tracks with fuel drain, wind or light gravity) and the
     // debug HUD (layer 50) join here.
     _build_overlays();
-    // The bike's effects node "Effects" and its engine sound "VehicleAudio" join here.
+    // The bike's effects node "Effects" joins here.
+    make_child<VehicleAudio>()->setup(*moto);
 
     _connect_race();
     if (AudioManager* audio = AudioManager::instance()) audio->play_music();

@@ -5,9 +5,11 @@
 #include "race/scenes/RaceScene.h"
 
 #include "camera/RaceCamera.h"
+#include "core/AudioManager.h"
 #include "core/GameManager.h"
 #include "data/catalogue/ContentDefs.h"
 #include "data/GameData.h"
+#include "engine/audio/AudioStream.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/SceneTree.h"
@@ -30,6 +32,7 @@
 #include "vehicles/Chassis.h"
 #include "vehicles/Motorcycle.h"
 #include "vehicles/MotorcycleVisual.h"
+#include "vehicles/VehicleAudio.h"
 
 #include <gtest/gtest.h>
 
@@ -314,6 +317,30 @@ TEST_F(RaceSceneTest, Landing_ShakesTheCameraOnlyWhenHard) {
         bike().touched_down.emit(c.impact);
         EXPECT_DOUBLE_EQ(scene->camera->shake(), c.shake) << c.impact;
     }
+}
+
+// ---- Sound ----
+
+TEST_F(RaceSceneTest, Sound_TheCountdownBeepsThenGoesAndTheBikeIsHeardBesideIt) {
+    AudioManager* audio = tree.root()->make_child<AudioManager>(AudioManager::Output::OFFLINE);
+    start(flat_track());
+    const auto* engine_sound = dynamic_cast<const VehicleAudio*>(scene->find_child("VehicleAudio"));
+    ASSERT_NE(engine_sound, nullptr) << "the bike's sound stands beside it";
+    EXPECT_TRUE(engine_sound->engine()->is_playing());
+    // Every effect the race plays, in order, read from the pool as it is taken.
+    std::vector<const AudioStream*> played;
+    const auto collect = [&] {
+        for (int i = static_cast<int>(played.size()); i < audio->next_sfx_index(); ++i) played.push_back(audio->sfx_player(i)->stream().get());
+    };
+    for (int i = 0; i < static_cast<int>(std::lround(RaceManager::COUNTDOWN_SECONDS / TICK)); ++i) {
+        tick();
+        collect();
+    }
+    const AudioStream* beep = audio->stream("beep").get();
+    EXPECT_EQ(played, (std::vector<const AudioStream*>{beep, beep, beep, audio->stream("go").get()}));
+    bike().touched_down.emit(600.0);
+    collect();
+    EXPECT_EQ(played.back(), audio->stream("land").get());
 }
 
 // ---- Laps and warnings ----
