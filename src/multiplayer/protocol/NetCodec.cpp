@@ -57,7 +57,7 @@ float get_f32(const std::uint8_t* p) {
 std::uint8_t q_angle(double a) {
     double r = std::fmod(a, TAU);
     if (r < 0.0) r += TAU;
-    return static_cast<std::uint8_t>(static_cast<std::int64_t>(r * (ANGLE_STEPS / TAU)) & 0xFF);
+    return static_cast<std::uint8_t>(static_cast<std::int64_t>(r * ANGLE_STEPS / TAU) & 0xFF);
 }
 
 std::uint8_t q_unit(double v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0, 1.0) * UNIT_STEPS); }
