@@ -3,6 +3,7 @@
 #include "engine/os/Crypto.h"
 
 #include <algorithm>
+#include <charconv>
 #include <vector>
 
 namespace zk {
@@ -29,6 +30,7 @@ std::shared_ptr<Room> RoomManager::create_room(const std::shared_ptr<NetPlayer>&
     if (code.empty()) return nullptr;
     auto room = std::make_shared<Room>(code, track_id);
     room->add_player(host);
+    _taken[static_cast<std::size_t>(_number(code) - NetProtocol::ROOM_CODE_MIN)] = true;
     _rooms.push_back(room);
     _by_code.emplace(std::move(code), room);
     return room;
@@ -40,7 +42,7 @@ std::shared_ptr<Room> RoomManager::find(std::string_view code) const {
 }
 
 void RoomManager::remove(const Room& room) {
-    _by_code.erase(room.code);
+    if (_by_code.erase(room.code) > 0) _taken[static_cast<std::size_t>(_number(room.code) - NetProtocol::ROOM_CODE_MIN)] = false;
     std::erase_if(_rooms, [&room](const auto& r) { return r.get() == &room; });
 }
 
@@ -50,13 +52,21 @@ std::string RoomManager::_fresh_code() {
         if (!_by_code.contains(code)) return code;
     }
     // A crowded table: walk on from a drawn number, so a free code is found while one exists.
-    constexpr int SPAN = NetProtocol::ROOM_CODE_MAX - NetProtocol::ROOM_CODE_MIN + 1;
-    const auto start = static_cast<int>(_rng.randi_range(0, SPAN - 1));
-    for (int i = 0; i < SPAN; ++i) {
-        std::string code = NetProtocol::room_code(NetProtocol::ROOM_CODE_MIN + (start + i) % SPAN);
-        if (!_by_code.contains(code)) return code;
+    const auto span = static_cast<int>(_taken.size());
+    const auto start = static_cast<int>(_rng.randi_range(0, span - 1));
+    for (int i = 0; i < span; ++i) {
+        const int index = (start + i) % span;
+        if (!_taken[static_cast<std::size_t>(index)]) return NetProtocol::room_code(NetProtocol::ROOM_CODE_MIN + index);
     }
     return "";
+}
+
+int RoomManager::_number(const std::string& code) {
+    // Codes in the table are our own, always the prefix and five digits.
+    const std::string_view digits = std::string_view(code).substr(std::string_view(NetProtocol::ROOM_CODE_PREFIX).size());
+    int n = 0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    return n;
 }
 
 }  // namespace zk

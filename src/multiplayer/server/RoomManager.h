@@ -37,8 +37,11 @@ public:
 private:
     // Empty when no code is free.
     std::string _fresh_code();
+    static int _number(const std::string& code);
 
     Rng _rng;
+    // Which code numbers are in use, by number - ROOM_CODE_MIN.
+    std::vector<bool> _taken = std::vector<bool>(NetProtocol::ROOM_CODE_MAX - NetProtocol::ROOM_CODE_MIN + 1);
     std::vector<std::shared_ptr<Room>> _rooms;
     std::unordered_map<std::string, std::shared_ptr<Room>> _by_code;
 };
