@@ -137,6 +137,20 @@ private:
     Json* _slot = nullptr;
 };
 
+// A string header at p: fixstr or str8; the length and the header's size, or false.
+bool read_str_header(std::span<const std::uint8_t> f, std::size_t p, std::size_t& len, std::size_t& header) {
+    if (p >= f.size()) return false;
+    if ((f[p] & 0xe0) == FIXSTR) {
+        len = f[p] & 0x1f;
+        header = 1;
+        return true;
+    }
+    if (f[p] != STR8 || p + 1 >= f.size()) return false;
+    len = f[p + 1];
+    header = 2;
+    return true;
+}
+
 }  // namespace
 
 bool RemoteCallCodec::encode(std::string_view name, const Json& args, std::vector<std::uint8_t>& out) {
@@ -166,6 +180,34 @@ bool RemoteCallCodec::encode_bytes(std::string_view name, std::span<const std::u
         out.push_back(static_cast<std::uint8_t>(bytes.size() & U8_MAX));
     }
     out.insert(out.end(), bytes.begin(), bytes.end());
+    return true;
+}
+
+bool RemoteCallCodec::decode_bytes(std::span<const std::uint8_t> frame, std::string_view& name,
+                                   std::span<const std::uint8_t>& bytes) {
+    if (frame.size() < 4 || frame.size() > MAX_FRAME_BYTES || frame[0] != (FIXARRAY | 2)) return false;
+    std::size_t len = 0;
+    std::size_t header = 0;
+    if (!read_str_header(frame, 1, len, header)) return false;
+    std::size_t p = 1 + header;
+    if (p + len + 2 > frame.size()) return false;
+    const std::string_view text(reinterpret_cast<const char*>(frame.data() + p), len);
+    if (!name_ok(text)) return false;
+    p += len;
+    if (frame[p++] != (FIXARRAY | 1)) return false;
+    std::size_t size = 0;
+    if (frame[p] == BIN8 && p + 1 < frame.size()) {
+        size = frame[p + 1];
+        p += 2;
+    } else if (frame[p] == BIN16 && p + 2 < frame.size()) {
+        size = (std::size_t{frame[p + 1]} << 8) | frame[p + 2];
+        p += 3;
+    } else {
+        return false;
+    }
+    if (size > MAX_BINARY_BYTES || p + size != frame.size()) return false;
+    name = text;
+    bytes = frame.subspan(p, size);
     return true;
 }
 

@@ -33,6 +33,10 @@ public:
     static bool encode_bytes(std::string_view name, std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& out);
     // False when the frame is malformed, has trailing bytes or passes a limit; args is an array.
     static bool decode(std::span<const std::uint8_t> frame, std::string& name, Json& args);
+    // Reads a frame that is exactly a name and one byte array, pointing into the frame, with
+    // nothing allocated; false for any other frame (which decode may still read).
+    static bool decode_bytes(std::span<const std::uint8_t> frame, std::string_view& name,
+                             std::span<const std::uint8_t>& bytes);
 };
 
 }  // namespace zk

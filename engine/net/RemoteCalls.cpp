@@ -23,7 +23,11 @@ bool is_type(const Json& v, ArgType type) {
 }  // namespace
 
 void RemoteCalls::add(std::string name, std::vector<ArgType> signature, Handler handler) {
-    _calls[std::move(name)] = Entry{std::move(signature), std::move(handler)};
+    _calls[std::move(name)] = Entry{std::move(signature), std::move(handler), {}};
+}
+
+void RemoteCalls::add_bytes(std::string name, BytesHandler handler) {
+    _calls[std::move(name)] = Entry{{ArgType::BYTES}, {}, std::move(handler)};
 }
 
 bool RemoteCalls::matches(const Json& args, const std::vector<ArgType>& signature) {
@@ -35,11 +39,24 @@ bool RemoteCalls::matches(const Json& args, const std::vector<ArgType>& signatur
 }
 
 bool RemoteCalls::dispatch(int sender, std::span<const std::uint8_t> frame) {
+    std::string_view fast_name;
+    std::span<const std::uint8_t> bytes;
+    if (RemoteCallCodec::decode_bytes(frame, fast_name, bytes)) {
+        const auto it = _calls.find(fast_name);
+        if (it != _calls.end() && it->second.bytes) {
+            it->second.bytes(sender, bytes);
+            return true;
+        }
+    }
     Json args;
     if (!RemoteCallCodec::decode(frame, _name, args)) return false;
     const auto it = _calls.find(std::string_view(_name));
     if (it == _calls.end() || !matches(args, it->second.signature)) return false;
-    it->second.handler(sender, args);
+    if (it->second.bytes) {
+        it->second.bytes(sender, args[0].get_binary());
+    } else {
+        it->second.handler(sender, args);
+    }
     return true;
 }
 

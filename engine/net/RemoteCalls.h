@@ -21,9 +21,13 @@ class RemoteCalls {
 public:
     // args matches the signature: an INT is a JSON integer, a FLOAT any number.
     using Handler = std::function<void(int sender, const Json& args)>;
+    using BytesHandler = std::function<void(int sender, std::span<const std::uint8_t> bytes)>;
 
     // A later add under the same name replaces the earlier one; not from inside a handler.
     void add(std::string name, std::vector<ArgType> signature, Handler handler);
+    // A call of one byte-array argument, read straight out of the frame: the state streams
+    // arrive many times a second and allocate nothing on the way in.
+    void add_bytes(std::string name, BytesHandler handler);
     // True when the frame reached a handler.
     bool dispatch(int sender, std::span<const std::uint8_t> frame);
 
@@ -33,6 +37,7 @@ private:
     struct Entry {
         std::vector<ArgType> signature;
         Handler handler;
+        BytesHandler bytes;  // set instead of handler by add_bytes
     };
 
     std::map<std::string, Entry, std::less<>> _calls;

@@ -46,7 +46,6 @@ using A = ArgType;
 
 const std::string& str(const Json& args, std::size_t i) { return args[i].get_ref<const std::string&>(); }
 std::int64_t num(const Json& args, std::size_t i) { return args[i].get<std::int64_t>(); }
-std::span<const std::uint8_t> bytes(const Json& args, std::size_t i) { return args[i].get_binary(); }
 
 }  // namespace
 
@@ -266,7 +265,9 @@ void NetworkNode::_register_server_calls() {
     on(SRV_START_RACE, {}, [](NetServerHandler& s, int p, const Json&) { s.on_start_race(p); });
     on(SRV_RESPAWN, {A::INT}, [](NetServerHandler& s, int p, const Json& a) { s.on_respawn(p, num(a, 0)); });
     on(SRV_BACK_TO_LOBBY, {}, [](NetServerHandler& s, int p, const Json&) { s.on_back_to_lobby(p); });
-    on(SRV_STATE, {A::BYTES}, [](NetServerHandler& s, int p, const Json& a) { s.on_state(p, bytes(a, 0)); });
+    _calls.add_bytes(SRV_STATE, [this](int sender, std::span<const std::uint8_t> packet) {
+        if (is_server() && _server != nullptr) _server->on_state(sender, packet);
+    });
 }
 
 void NetworkNode::_register_client_calls() {
@@ -293,7 +294,9 @@ void NetworkNode::_register_client_calls() {
     });
     on(CLI_EVENT, {A::STRING, A::DICT}, [this](const Json& a) { event_received.emit(str(a, 0), a[1]); });
     on(CLI_RESULTS, {A::DICT}, [this](const Json& a) { results_received.emit(a[0]); });
-    on(CLI_SNAPSHOT, {A::BYTES}, [this](const Json& a) { snapshot_received.emit(bytes(a, 0)); });
+    _calls.add_bytes(CLI_SNAPSHOT, [this](int sender, std::span<const std::uint8_t> packet) {
+        if (_role == Role::CLIENT && sender == NetTransport::SERVER_PEER) snapshot_received.emit(packet);
+    });
 }
 
 void NetworkNode::_send(int peer, int channel, const char* call, const Json& args) {

@@ -50,6 +50,29 @@ TEST(RemoteCallCodec, TheBytesFastPathWritesTheSameFrame) {
     EXPECT_EQ(fast, general);
 }
 
+TEST(RemoteCallCodec, TheBytesReaderTakesOnlyExactlyANameAndOneByteArray) {
+    const Bytes payload(300, 9);
+    Bytes bytes;
+    ASSERT_TRUE(RemoteCallCodec::encode_bytes("cli_snapshot", payload, bytes));
+    std::string_view name;
+    std::span<const std::uint8_t> got;
+    ASSERT_TRUE(RemoteCallCodec::decode_bytes(bytes, name, got));
+    EXPECT_EQ(name, "cli_snapshot");
+    EXPECT_EQ(Bytes(got.begin(), got.end()), payload);
+
+    Bytes trailing = bytes;
+    trailing.push_back(0);
+    Bytes cut = bytes;
+    cut.pop_back();
+    Bytes two_args;
+    ASSERT_TRUE(RemoteCallCodec::encode("srv_state", Json::array({Json::binary({1}), 2}), two_args));
+    Bytes text_arg;
+    ASSERT_TRUE(RemoteCallCodec::encode("srv_state", Json::array({"abc"}), text_arg));
+    for (const Bytes& bad : {trailing, cut, two_args, text_arg, frame("\xff", {0x91, 0xc4, 0x00}), Bytes{0x92}}) {
+        EXPECT_FALSE(RemoteCallCodec::decode_bytes(bad, name, got));
+    }
+}
+
 TEST(RemoteCallCodec, MalformedFramesAreRefused) {
     const Bytes ok = frame("srv_ping", {0x91, 0x05});
     ASSERT_TRUE(decodes(ok));

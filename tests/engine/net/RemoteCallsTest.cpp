@@ -1,6 +1,7 @@
 #include "engine/net/RemoteCalls.h"
 
 #include "engine/net/RemoteCallCodec.h"
+#include "engine/core/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,31 @@ TEST(RemoteCalls, OnlyARegisteredNameWithMatchingArgumentsReachesItsHandler) {
     EXPECT_FALSE(calls.dispatch(7, frame("srv_unknown", good)));
     EXPECT_FALSE(calls.dispatch(7, std::vector<std::uint8_t>{0x92, 0x00}));
     EXPECT_EQ(got.size(), 1U);
+}
+
+TEST(RemoteCalls, AByteArrayCallReachesItsHandlerWithoutAnAllocation) {
+    RemoteCalls calls;
+    std::size_t got = 0;
+    int from = 0;
+    calls.add_bytes("srv_state", [&](int sender, std::span<const std::uint8_t> bytes) {
+        got = bytes.size();
+        from = sender;
+    });
+    std::vector<std::uint8_t> state;
+    ASSERT_TRUE(RemoteCallCodec::encode_bytes("srv_state", std::vector<std::uint8_t>(32, 1), state));
+    {
+        test::AllocationCounter allocations;
+        EXPECT_TRUE(calls.dispatch(4, state));
+        EXPECT_EQ(allocations.count(), 0U);
+    }
+    EXPECT_EQ(got, 32U);
+    EXPECT_EQ(from, 4);
+    // The same call framed another way (a 32-bit length) goes the long way and still arrives.
+    std::vector<std::uint8_t> long_form{0x92, 0xa9, 's', 'r', 'v', '_', 's', 't', 'a', 't', 'e', 0x91, 0xc6, 0, 0, 0, 2, 7, 7};
+    got = 0;
+    EXPECT_TRUE(calls.dispatch(5, long_form));
+    EXPECT_EQ(got, 2U);
+    EXPECT_FALSE(calls.dispatch(5, frame("srv_state", Json::array({"not bytes"}))));
 }
 
 }  // namespace

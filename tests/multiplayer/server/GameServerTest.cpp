@@ -1,10 +1,14 @@
 #include "multiplayer/server/GameServer.h"
 
+#include "data/GameData.h"
+#include "engine/core/AllocationCounter.h"
+
 #include "multiplayer/server/ServerHarness.h"
 #include "multiplayer/server/ServerRace.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -396,6 +400,57 @@ TEST(GameServer, SnapshotsGoOutOnEverySecondTickAndTheStatusLineEveryMinute) {
     EXPECT_EQ(h.user.log_text().find("Status:"), std::string::npos);
     h.ticks(30 * 60);
     EXPECT_NE(h.user.log_text().find("Status: 2 connections, 1 rooms"), std::string::npos);
+}
+
+TEST(GameServer, ASteadyRaceAllocatesNothingPerTick) {
+    ServerHarness h;
+    std::vector<int> peers;
+    for (int room = 0; room < 2; ++room) {
+        std::vector<int> members;
+        for (int i = 0; i < 8; ++i) {
+            const int peer = 2 + room * 8 + i;
+            h.hello(peer);
+            members.push_back(peer);
+            peers.push_back(peer);
+        }
+        h.room_of(members);
+        h.call(members[0], "srv_start_race");
+    }
+    h.transport->keep_sent = false;
+    const std::int64_t start = h.now + 5500;
+    const TrackGeometry geo = TrackGeometry::build(GameData::track("valle_rojo"), GameData::terrains());
+    // Every racer rides to and fro near the start at 300 px/s, so the race never ends.
+    std::int64_t seq = 0;
+    NetCodec::StateBytes bytes{};
+    const auto frame = [&] {
+        for (int peer : peers) {
+            const std::int64_t t = std::max<std::int64_t>(0, h.now - start);
+            const double phase = std::fmod(static_cast<double>(t) / 4000.0, 1.0);
+            ClientState s;
+            s.t = t;
+            s.seq = ++seq;
+            const double x = TrackGeometry::SPAWN_X + 600.0 * (phase < 0.5 ? phase : 1.0 - phase);
+            s.pose.pos = {x, geo.ground_y_at(x) - 40.0};
+            s.pose.vel = {phase < 0.5 ? 300.0 : -300.0, 0.0};
+            NetCodec::encode_client_state(s, bytes);
+            h.server->on_state(peer, bytes);
+        }
+        h.now += 50;
+        h.server->tick(0.05);  // one state per racer per tick: 20 a second
+    };
+    for (int i = 0; i < 200; ++i) frame();  // countdown, start and the buffers' growth
+    std::size_t allocations = 0;
+    {
+        test::AllocationCounter counter;
+        for (int i = 0; i < 100; ++i) frame();
+        allocations = counter.count();
+    }
+    EXPECT_EQ(allocations, 0U) << "allocations in 100 ticks with 16 racers";
+    EXPECT_GT(h.transport->sent_count, 0U);
+    for (const auto& room : h.server->rooms().rooms()) {
+        EXPECT_EQ(room->state, Room::State::RACING);
+        EXPECT_EQ(room->race->racer(3)->rejected_count, 0);
+    }
 }
 
 }  // namespace
