@@ -4,6 +4,7 @@
 // ticks a second. Baselines: the tick of a server without players, and the same rooms' tick
 // without state intake. (That the game's side allocates nothing per tick is in GameServerTest.)
 #include "core/Log.h"
+#include "data/GameData.h"
 #include "engine/core/SceneTree.h"
 #include "engine/net/RecordingTransport.h"
 #include "engine/net/RemoteCallCodec.h"
