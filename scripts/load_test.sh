@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A bounded load test of the dedicated server on the loopback interface, from the build in
-# build/ (make build first):
+# build/ (make build first; BUILD_DIR=build-release for the release configuration):
 #   scripts/load_test.sh [rooms=100] [client processes=4] [seconds=60]
 #       rooms of 8 scripted players race at 20 states a second; prints the server's CPU (share of
 #       one core over the racing window), its resident memory and what the players received
@@ -10,6 +10,7 @@
 # Every process it starts runs on 127.0.0.1, with a temporary user folder, and is ended by it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+build=${BUILD_DIR:-build}
 
 work=$(mktemp -d)
 pids=()
@@ -30,7 +31,7 @@ start_server() {
   for _ in 1 2 3 4 5; do
     port=$((30000 + RANDOM % 30000))
     # Line-buffered, so the ready line shows at once in the file.
-    ZOVAKRANT_USER_DIR="$work/server" stdbuf -oL ./build/zovakrant --server --port=$port "${extra[@]}" >"$work/server.out" 2>&1 &
+    ZOVAKRANT_USER_DIR="$work/server" stdbuf -oL "./$build/zovakrant" --server --port=$port "${extra[@]}" >"$work/server.out" 2>&1 &
     server_pid=$!
     for _ in $(seq 100); do
       grep -q "ready on port $port" "$work/server.out" && { pids+=("$server_pid"); return 0; }
@@ -70,7 +71,7 @@ per=$((rooms / procs))
 start_server --max-rooms="$rooms" --max-connections=$((rooms * 8 + 16)) --min-players=2
 
 for i in $(seq 0 $((procs - 1))); do
-  ZOVAKRANT_USER_DIR="$work/client$i" stdbuf -oL ./build/net_load --port=$port --rooms=$per --seconds=$((seconds + 10)) \
+  ZOVAKRANT_USER_DIR="$work/client$i" stdbuf -oL "./$build/net_load" --port=$port --rooms=$per --seconds=$((seconds + 10)) \
     --first=$((i * per * 8)) >"$work/client$i.out" 2>&1 &
   pids+=("$!")
 done

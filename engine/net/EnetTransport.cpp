@@ -1,5 +1,7 @@
 #include "engine/net/EnetTransport.h"
 
+#include "engine/os/LittleEndian.h"
+
 #include <enet/enet.h>
 
 #include <algorithm>
@@ -32,16 +34,6 @@ bool enet_ready() {
 int peer_id(const ENetPeer* peer) { return static_cast<int>(reinterpret_cast<std::intptr_t>(peer->data)); }
 
 void set_peer_id(ENetPeer* peer, int id) { peer->data = reinterpret_cast<void*>(static_cast<std::intptr_t>(id)); }
-
-void put_u32(std::uint8_t* out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-
-std::uint32_t get_u32(const std::uint8_t* in) {
-    std::uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(in[i]) << (8 * i);
-    return v;
-}
 
 void limit_host(ENetHost* host) {
     host->maximumPacketSize = EnetTransport::MAX_PACKET_BYTES + 1;  // the kind byte
@@ -182,7 +174,7 @@ bool EnetTransport::_translate_server(const ENetEvent& event, NetEvent& out) {
             set_peer_id(event.peer, id);
             _peers[id] = event.peer;
             std::uint8_t id_bytes[4];
-            put_u32(id_bytes, static_cast<std::uint32_t>(id));
+            LittleEndian::put_u32(id_bytes, static_cast<std::uint32_t>(id));
             _send_frame(event.peer, RELIABLE_CHANNEL, FRAME_PEER_ID, id_bytes);
             out.type = NetEvent::Type::PEER_CONNECTED;
             out.peer = id;
@@ -226,7 +218,7 @@ bool EnetTransport::_translate_client(const ENetEvent& event, NetEvent& out) {
             const ENetPacket* packet = event.packet;
             if (packet->dataLength == 0) return false;
             if (packet->data[0] == FRAME_PEER_ID) {
-                const std::uint32_t id = packet->dataLength == PEER_ID_FRAME_BYTES ? get_u32(packet->data + 1) : 0;
+                const std::uint32_t id = packet->dataLength == PEER_ID_FRAME_BYTES ? LittleEndian::get_u32(packet->data + 1) : 0;
                 if (_own_id != 0 || id <= static_cast<std::uint32_t>(SERVER_PEER) || id > INT32_MAX) return false;
                 _own_id = static_cast<int>(id);
                 out.type = NetEvent::Type::CONNECTED_TO_SERVER;

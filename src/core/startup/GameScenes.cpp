@@ -37,7 +37,8 @@ void GameScenes::add_singletons(SceneTree& tree) {
     Node* root = tree.root();
     SaveManager* save = root->make_child<SaveManager>();
     GameManager* game = root->make_child<GameManager>();
-    UITheme::install();
+    // The dedicated server draws nothing: it needs no theme, so no font is looked up either.
+    if (!game->is_server) UITheme::install();
     // The profile is loaded already; a later reload brings its own setting.
     game->apply_performance_mode(save->data.settings.performance_mode);
     save->profile_loaded.connect(game, [game, save] { game->apply_performance_mode(save->data.settings.performance_mode); });

@@ -1,5 +1,7 @@
 #include "multiplayer/protocol/NetCodec.h"
 
+#include "engine/os/LittleEndian.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -24,20 +26,10 @@ constexpr std::size_t POSE_SIZE = POSE_FLOATS + 5;
 
 bool finite_f32(double v) { return std::isfinite(static_cast<float>(v)); }
 
-void put_u16(std::uint8_t* p, std::uint32_t v) {
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-
-void put_u32(std::uint8_t* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-
-std::uint32_t get_u32(const std::uint8_t* p) {
-    std::uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(p[i]) << (8 * i);
-    return v;
-}
+using LittleEndian::get_u16;
+using LittleEndian::get_u32;
+using LittleEndian::put_u16;
+using LittleEndian::put_u32;
 
 void put_f32(std::uint8_t* p, double v) {
     const float f = static_cast<float>(v);
@@ -131,7 +123,7 @@ bool NetCodec::decode_client_state(std::span<const std::uint8_t> bytes, ClientSt
     RacerPose pose;
     if (!get_pose(p + STATE_POSE, pose)) return false;
     out.t = get_u32(p);
-    out.seq = p[4] | (p[5] << 8);
+    out.seq = get_u16(p + 4);
     out.flags = p[6];
     out.pose = pose;
     return true;

@@ -281,11 +281,7 @@ TEST(GameServer, NoPlayerCanActForAnother) {
 
 TEST(GameServer, ARacerWhoDropsInTheCountdownStaysListedAndTheOthersHearIt) {
     ServerHarness h;
-    h.hello(2);
-    h.hello(3);
-    h.room_of({2, 3});
-    h.call(2, "srv_start_race");
-    h.take(2);
+    h.race_of({2, 3});
     h.disconnect(3);
     const std::vector<Call> got = h.take(2);
     ASSERT_EQ(names(got), (Strings{"cli_event", "cli_room_state"}));
@@ -299,10 +295,7 @@ TEST(GameServer, ARacerWhoDropsInTheCountdownStaysListedAndTheOthersHearIt) {
 
 TEST(GameServer, TheLastRacerLeavingInTheCountdownGetsResultsThenLeavesAClosedRoom) {
     ServerHarness h;
-    h.hello(2);
-    h.hello(3);
-    const std::string code = h.room_of({2, 3});
-    h.call(2, "srv_start_race");
+    const std::string code = h.race_of({2, 3});
     h.disconnect(3);
     h.take(2);
     // The race ends inside this request: the referee's signals run while it is handled.
@@ -333,11 +326,7 @@ TEST(GameServer, RoomsEmptiedDuringRacesAllCloseInOneTick) {
 
 TEST(GameServer, ARoomBackFromResultsDropsTheDepartedAndTakesReadiesAgain) {
     ServerHarness h;
-    h.hello(2);
-    h.hello(3);
-    h.hello(4);
-    h.room_of({2, 3, 4});
-    h.call(2, "srv_start_race");
+    h.race_of({2, 3, 4});
     h.disconnect(4);
     h.ticks(30 * 21);  // past the start and the 15 s stall: both left are DNF, the race is over
     EXPECT_EQ(h.last(2, "cli_results").args[0]["count"], 3);
@@ -358,11 +347,7 @@ TEST(GameServer, ARoomBackFromResultsDropsTheDepartedAndTakesReadiesAgain) {
 
 TEST(GameServer, StatePacketsTooLongAreDroppedAndShortOnesAreMalformed) {
     ServerHarness h;
-    h.hello(2);
-    h.hello(3);
-    h.room_of({2, 3});
-    h.call(2, "srv_start_race");
-    h.take(2);
+    h.race_of({2, 3});
     const auto violations = [&h] { return h.server->rooms().rooms().front()->race->racer(0)->rejected_count; };
     h.state(2, std::vector<std::uint8_t>(97, 0));
     EXPECT_EQ(violations(), 0);
@@ -376,10 +361,7 @@ TEST(GameServer, StatePacketsTooLongAreDroppedAndShortOnesAreMalformed) {
 
 TEST(GameServer, SnapshotsGoOutOnEverySecondTickAndTheStatusLineEveryMinute) {
     ServerHarness h;
-    h.hello(2);
-    h.hello(3);
-    h.room_of({2, 3});
-    h.call(2, "srv_start_race");
+    h.race_of({2, 3});
     ClientState s;
     s.pose.pos = {260.0, 0.0};
     NetCodec::StateBytes bytes{};

@@ -70,6 +70,15 @@ public:
         for (int p : peers) take(p);
         return code;
     }
+    // The peers welcomed, in one room (the first its host) whose race is prepared; its code.
+    // What was sent to them so far is forgotten.
+    std::string race_of(const std::vector<int>& peers) {
+        for (int p : peers) hello(p);
+        const std::string code = room_of(peers);
+        call(peers[0], "srv_start_race");
+        for (int p : peers) take(p);
+        return code;
+    }
     // Runs the node's frame, which delivers what was injected.
     void pump() {
         tree.process_step(0.0);

@@ -219,6 +219,10 @@ TEST(ServerProcess, TwoScriptedPlayersRaceFromHelloToResults) {
     EXPECT_NE(log.find("ZovaKrant dedicated server v0.1.0 (protocol 1) ready on port " + std::to_string(server.port)),
               std::string::npos);
     EXPECT_NE(log.find("Room " + code + ": race finished"), std::string::npos);
+    // Nothing looked for a display, a sound card or a font, and nothing went wrong.
+    for (const char* unwanted : {"[ERROR]", "[WARN]", "Fontconfig", "App:"}) {
+        EXPECT_EQ(log.find(unwanted), std::string::npos) << unwanted << " in the server's output:\n" << log;
+    }
 }
 
 TEST(ServerProcess, AnOccupiedPortOrABadOptionEndsTheServerWithCodeOne) {
