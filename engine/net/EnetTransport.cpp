@@ -31,6 +31,9 @@ bool enet_ready() {
     return library.ok;
 }
 
+// Client ids count on across every server the process opens, so none is ever given twice.
+int g_next_peer_id = NetTransport::SERVER_PEER + 1;
+
 int peer_id(const ENetPeer* peer) { return static_cast<int>(reinterpret_cast<std::intptr_t>(peer->data)); }
 
 void set_peer_id(ENetPeer* peer, int id) { peer->data = reinterpret_cast<void*>(static_cast<std::intptr_t>(id)); }
@@ -170,7 +173,7 @@ bool EnetTransport::_translate_server(const ENetEvent& event, NetEvent& out) {
     out.channel = 0;
     switch (event.type) {
         case ENET_EVENT_TYPE_CONNECT: {
-            const int id = _next_peer_id++;
+            const int id = g_next_peer_id++;
             set_peer_id(event.peer, id);
             _peers[id] = event.peer;
             std::uint8_t id_bytes[4];

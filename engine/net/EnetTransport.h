@@ -56,7 +56,6 @@ private:
     _ENetPeer* _server = nullptr;  // client role: the connection to the server
     bool _listening = false;
     int _own_id = 0;
-    int _next_peer_id = SERVER_PEER + 1;
     std::unordered_map<int, _ENetPeer*> _peers;
     // Events that arrived during wait, in a pool whose buffers are reused.
     std::vector<NetEvent> _pending;

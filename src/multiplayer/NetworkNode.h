@@ -100,6 +100,7 @@ public:
     Signal<const Json&> race_prepare_received;
     Signal<const std::string&, const Json&> event_received;  // kind, data
     Signal<const Json&> results_received;
+    // The packet's bytes live only while the signal runs.
     Signal<std::span<const std::uint8_t>> snapshot_received;
 
 protected:

@@ -76,7 +76,17 @@ TEST_F(Loopback, ClientsGetIdsNeverUsedAgainAndMessagesFlowOnBothChannels) {
 
     EnetTransport b;
     Inbox b_in{&b, {}};
-    EXPECT_GT(join(b, b_in), a_id) << "an id is never given twice";
+    const int b_id = join(b, b_in);
+    EXPECT_GT(b_id, a_id) << "an id is never given twice";
+
+    // Not by a server opened anew in the same run either.
+    b.close();
+    server.close();
+    server_in.events.clear();
+    ASSERT_EQ(server.listen(port, 8), NetTransport::OK);
+    EnetTransport c;
+    Inbox c_in{&c, {}};
+    EXPECT_GT(join(c, c_in), b_id);
 }
 
 TEST_F(Loopback, ADisconnectLaterDeliversTheLastReliableMessageFirst) {

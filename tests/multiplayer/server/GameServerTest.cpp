@@ -45,6 +45,18 @@ TEST(GameServer, ConnectionsBeyondTheLimitAreToldTheServerIsFullAndKickedLater) 
     EXPECT_EQ(h.transport->disconnects, std::vector<int>{3});
 }
 
+TEST(GameServer, ARoomBeyondTheRoomLimitIsRefusedAsServerFull) {
+    ServerConfig config;
+    config.max_rooms = 1;
+    ServerHarness h(config);
+    h.hello(2);
+    h.hello(3);
+    h.room_of({2});
+    h.call(3, "srv_create_room", Json::array({"rookie", "valle_rojo"}));
+    EXPECT_EQ(h.errors(3), Strings{"server_full"});
+    EXPECT_EQ(h.server->players().at(3)->room, nullptr);
+}
+
 TEST(GameServer, HelloWelcomesWithTheCleanedNameAndIdAndIgnoresASecond) {
     ServerHarness h;
     h.connect(2);
