@@ -8,6 +8,7 @@ PACKAGES=(
   libsdl2-dev libfreetype-dev libfontconfig-dev libstb-dev libbox2d-dev libenet-dev
   nlohmann-json3-dev libssl-dev libgles-dev libegl-dev libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
   fonts-dejavu-core fonts-liberation2 fonts-roboto-unhinted
 )
 

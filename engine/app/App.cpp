@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <thread>
 
 namespace zk {
 
@@ -239,8 +238,8 @@ void App::wait_frame_budget(std::chrono::steady_clock::time_point frame_start) c
     double budget = MainLoop::frame_budget_seconds();
     if (budget <= 0.0 && !_window) budget = 1.0 / Engine::physics_ticks_per_second();
     if (budget <= 0.0) return;
-    std::this_thread::sleep_until(frame_start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                    std::chrono::duration<double>(budget)));
+    const double used = std::chrono::duration<double>(std::chrono::steady_clock::now() - frame_start).count();
+    MainLoop::idle(budget - used);
 }
 
 }  // namespace zk

@@ -46,7 +46,7 @@ public:
     // Runs frames until the tree asks to quit and returns its exit code. A frame: poll events
     // (each is parsed by Input, then emitted on input_event), main_loop.iteration, with a window
     // clear + draw_frame + swap (only draw_frame once presentation is handed over),
-    // Input::end_frame, then sleep out Engine::max_fps(). Headless
+    // Input::end_frame, then idle out Engine::max_fps() (MainLoop::idle). Headless
     // with no fps cap, frames are held to the physics rate so a server does not spin. While it
     // runs, app_paused and back_requested are passed on to the tree's signals of those names.
     int run(SceneTree& tree, MainLoop& main_loop);
@@ -91,7 +91,7 @@ private:
     void handle_window_event(const SDL_WindowEvent& event, bool& close);
     void set_paused(bool paused);
     void draw();
-    // Sleeps until a frame begun at frame_start has used its share of the fps cap.
+    // Idles (MainLoop::idle) until a frame begun at frame_start has used its share of the fps cap.
     void wait_frame_budget(std::chrono::steady_clock::time_point frame_start) const;
 
     SDL_Window* _window = nullptr;

@@ -4,11 +4,19 @@
 #include "engine/core/SceneTree.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
+#include <utility>
 
 namespace zk {
 
 namespace {
+
+MainLoop::IdleWait& idle_wait() {
+    static MainLoop::IdleWait wait;
+    return wait;
+}
 
 double tick_seconds() {
     return 1.0 / Engine::physics_ticks_per_second();
@@ -41,6 +49,17 @@ void MainLoop::iteration(double real_delta) {
 double MainLoop::frame_budget_seconds() {
     const int fps = Engine::max_fps();
     return fps > 0 ? 1.0 / fps : 0.0;
+}
+
+void MainLoop::set_idle_wait(IdleWait wait) { idle_wait() = std::move(wait); }
+
+void MainLoop::idle(double seconds) {
+    if (seconds <= 0.0) return;
+    if (idle_wait()) {
+        idle_wait()(seconds);
+    } else {
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    }
 }
 
 }  // namespace zk

@@ -1,6 +1,8 @@
 // Drives a SceneTree from real frame time: fixed-rate physics ticks, then one process step.
 #pragma once
 
+#include <functional>
+
 namespace zk {
 
 class SceneTree;
@@ -16,8 +18,15 @@ public:
     // 1 / Engine::physics_ticks_per_second() that fits, then process_step with the scaled delta.
     void iteration(double real_delta);
 
-    // Seconds one frame may take under Engine::max_fps(); 0 when uncapped. The app sleeps the rest.
+    // Seconds one frame may take under Engine::max_fps(); 0 when uncapped. The app idles the rest.
     static double frame_budget_seconds();
+
+    // How the app idles out a frame: it sleeps, unless a network transport has handed in a wait
+    // that blocks in its socket for up to the given seconds (so packets are taken in while the
+    // program sleeps). An empty function restores plain sleeping.
+    using IdleWait = std::function<void(double seconds)>;
+    static void set_idle_wait(IdleWait wait);
+    static void idle(double seconds);
 
 private:
     SceneTree& _tree;

@@ -1,6 +1,6 @@
 #include "engine/text/Font.h"
 
-#include "engine/text/Utf8.h"
+#include "engine/os/Utf8.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>

@@ -1,7 +1,7 @@
 #include "engine/ui/TextField.h"
 
 #include "engine/text/Font.h"
-#include "engine/text/Utf8.h"
+#include "engine/os/Utf8.h"
 #include "engine/ui/Theme.h"
 #include "engine/ui/UiRouter.h"
 

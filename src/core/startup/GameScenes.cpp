@@ -7,6 +7,7 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/core/SceneTree.h"
 #include "multiplayer/NetworkNode.h"
+#include "multiplayer/server/ServerMain.h"
 #include "race/scenes/OfflineRace.h"
 #include "save/SaveManager.h"
 #include "ui/UITheme.h"
@@ -49,14 +50,15 @@ void GameScenes::register_all() {
     register_stand_in("scenes/main/MainMenu", "MainMenu", "Main menu (stand-in)");
     SceneLoader::register_scene("scenes/race/OfflineRace", [] { return std::make_unique<OfflineRace>(); });
     register_stand_in("scenes/race/OnlineRace", "OnlineRace", "Online race (stand-in)");
-    register_stand_in("scenes/server/ServerMain", "ServerMain", "Dedicated server (stand-in)");
+    SceneLoader::register_scene("scenes/server/ServerMain", [] { return std::make_unique<ServerMain>(); });
 }
 
 void GameScenes::add_singletons(SceneTree& tree) {
     Node* root = tree.root();
     SaveManager* save = root->make_child<SaveManager>();
     GameManager* game = root->make_child<GameManager>();
-    UITheme::install();
+    // The dedicated server draws nothing: it needs no theme, so no font is looked up either.
+    if (!game->is_server) UITheme::install();
     // The profile is loaded already; a later reload brings its own setting.
     game->apply_performance_mode(save->data.settings.performance_mode);
     save->profile_loaded.connect(game, [game, save] { game->apply_performance_mode(save->data.settings.performance_mode); });

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace zk {
 namespace {
 
@@ -135,6 +137,17 @@ TEST_F(MainLoopTest, FrameBudgetFollowsMaxFps) {
         ASSERT_TRUE(Engine::set_max_fps(c.fps));
         EXPECT_EQ(MainLoop::frame_budget_seconds(), c.budget) << "max_fps " << c.fps;
     }
+}
+
+TEST_F(MainLoopTest, IdlingGoesThroughAHandedInWaitUntilItIsTakenBack) {
+    std::vector<double> waits;
+    MainLoop::set_idle_wait([&](double seconds) { waits.push_back(seconds); });
+    MainLoop::idle(0.02);
+    MainLoop::idle(0.0);  // nothing left of the frame: no wait at all
+    MainLoop::idle(-1.0);
+    MainLoop::set_idle_wait({});
+    MainLoop::idle(0.001);  // sleeps again
+    EXPECT_EQ(waits, std::vector<double>{0.02});
 }
 
 TEST_F(MainLoopTest, SettingsRefuseNonsense) {

@@ -1,4 +1,4 @@
-#include "engine/text/Utf8.h"
+#include "engine/os/Utf8.h"
 
 namespace zk {
 
@@ -53,6 +53,16 @@ char32_t next_code_point(std::string_view text, std::size_t& pos) {
     }
     pos += static_cast<std::size_t>(extra) + 1;
     return cp;
+}
+
+bool is_valid_utf8(std::string_view text) {
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t start = pos;
+        // A malformed sequence is the only one that decodes to the replacement in a single byte.
+        if (next_code_point(text, pos) == REPLACEMENT_CHARACTER && pos - start == 1) return false;
+    }
+    return true;
 }
 
 void append_utf8(std::string& out, char32_t cp) {

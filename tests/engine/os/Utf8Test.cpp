@@ -1,4 +1,4 @@
-#include "engine/text/Utf8.h"
+#include "engine/os/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +29,14 @@ TEST(Utf8, MalformedBytesBecomeReplacementsOneByteAtATime) {
     EXPECT_EQ(decode("\xC0\xAF"), (std::vector<char32_t>{R, R}));         // overlong
     EXPECT_EQ(decode("\xED\xA0\x80"), (std::vector<char32_t>{R, R, R}));  // surrogate
     EXPECT_EQ(decode("a\xFFz"), (std::vector<char32_t>{U'a', R, U'z'}));
+}
+
+TEST(Utf8, ValidityRefusesEveryMalformedSequenceButKeepsARealReplacement) {
+    EXPECT_TRUE(is_valid_utf8(""));
+    EXPECT_TRUE(is_valid_utf8("Rider \xEF\xBF\xBD \U0001F3CD"));
+    for (const char* bad : {"\xE2\x98", "\xC0\xAF", "\xED\xA0\x80", "a\xFFz", "\xF4\x90\x80\x80", "\x80"}) {
+        EXPECT_FALSE(is_valid_utf8(bad)) << "accepted " << ::testing::PrintToString(std::string(bad));
+    }
 }
 
 }  // namespace
