@@ -276,8 +276,11 @@ void OrderScreen::process(double delta) {
 bool OrderScreen::_on_key(const InputEvent& e) {
     if (e.type != InputEvent::Type::KEY || !_opened || _done) return false;
     const bool press = e.pressed && !e.echo;
+    // Enter confirms a complete word whatever holds the focus, and does nothing while letters
+    // are missing (the word can never be complete); for an incomplete word it presses the
+    // focused control, so a keyboard alone can place the tiles.
     const bool enter = e.key == Key::ENTER || e.key == Key::KP_ENTER;
-    if (enter && is_full()) {
+    if (enter && (is_full() || _missing)) {
         if (press) confirm();
         return true;
     }
