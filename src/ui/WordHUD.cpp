@@ -86,6 +86,7 @@ void WordHUD::_build_banner(Control& root) {
     _kind = add_banner_line(*banner, KIND_PX, UITheme::TEXT);
     _coin_line = add_banner_line(*banner, COINS_PX, UITheme::GOLD);
     banner->set_modulate(Color{1.0, 1.0, 1.0, 0.0});
+    banner->hide();
     _banner = banner;
     set_banner_top(BANNER_TOP);
 }
@@ -121,11 +122,14 @@ void WordHUD::show_trick(const std::string& praise, const std::string& kind, int
     _kind->set_text(kind);
     _coin_line->set_text(Log::fmt("COINS +%d     NITRO", coins));
     _banner->set_modulate(Color{1.0, 1.0, 1.0, 1.0});
+    _banner->show();
     if (tree() == nullptr) return;
     _banner_tween = tree()->create_tween(this);
     _banner_tween->tween_interval(BANNER_HOLD);
     _banner_tween->tween_property<double>([this](double a) { _banner->set_modulate(Color{1.0, 1.0, 1.0, a}); }, 1.0,
                                           0.0, BANNER_FADE);
+    // Faded out, it is not drawn at all: its large outlined lines cost a frame dearly.
+    _banner_tween->tween_callback([this] { _banner->hide(); });
 }
 
 void WordHUD::set_banner_top(double top) {
@@ -149,6 +153,8 @@ void WordHUD::set_touch_layout(bool touch) {
     _nitro_panel->set_offsets(left, -NITRO_TOP_FROM_BOTTOM, left, -NITRO_TOP_FROM_BOTTOM);
 }
 
-double WordHUD::banner_opacity() const { return _banner != nullptr ? _banner->modulate().a : 0.0; }
+double WordHUD::banner_opacity() const {
+    return _banner != nullptr && _banner->is_visible() ? _banner->modulate().a : 0.0;
+}
 
 }  // namespace zk
