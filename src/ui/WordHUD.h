@@ -56,6 +56,7 @@ public:
 
     // Where the trick banner's top stands (BANNER_TOP until changed), and where it ends.
     void set_banner_top(double top);
+    double banner_top() const { return _banner_top; }
     double banner_bottom() const;
     // With the on-screen touch buttons along the bottom corners, the nitro panel stands at the
     // bottom centre between them instead of the bottom left.

@@ -19,7 +19,10 @@
 #include "ui/NeonButton.h"
 #include "ui/NeonPanel.h"
 #include "ui/OrderScreen.h"
+#include "ui/ProgressStrip.h"
 #include "ui/RaceHUD.h"
+#include "ui/SpeedGauge.h"
+#include "ui/TouchControls.h"
 #include "ui/WordHUD.h"
 #include "vehicles/Chassis.h"
 
@@ -32,6 +35,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zk {
@@ -117,6 +121,33 @@ private:
     test::TempDir _dir;
 };
 
+// The overlays of the race stand apart: the HUD's panels, the word HUD's panels, the coach and
+// the touch buttons never cover one another, and each banner stands below what is above it.
+void expect_overlays_apart(const OfflineRace& scene) {
+    const WordHUD& words = *scene.english.get()->hud;
+    std::vector<std::pair<std::string, Rect2>> boxes = {
+        {"info panel", scene.hud->info_panel()->screen_rect()}, {"gauge", scene.hud->gauge()->screen_rect()},
+        {"progress strip", scene.hud->strip()->screen_rect()},   {"word panel", words.word_panel()->screen_rect()},
+        {"nitro panel", words.nitro_panel()->screen_rect()}};
+    double coach_bottom = 0.0;
+    if (const TutorialGuide* guide = scene.tutorial.get()) {
+        boxes.emplace_back("coach", guide->panel()->screen_rect());
+        coach_bottom = guide->panel()->screen_rect().end().y;
+    }
+    if (scene.touch_interface()) {
+        for (const TouchControls::TouchButton& b : scene.touch->buttons()) boxes.emplace_back(b.label, b.rect);
+    }
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+            EXPECT_FALSE(boxes[i].second.intersects(boxes[j].second)) << boxes[i].first << " and " << boxes[j].first;
+        }
+    }
+    EXPECT_GE(words.banner_top(), coach_bottom) << "the trick banner under the coach";
+    const double banner_top = scene.hud->banner()->screen_rect().position.y;
+    EXPECT_GE(banner_top, words.banner_bottom()) << "the HUD's banner under the trick banner";
+    EXPECT_GE(banner_top, words.word_panel()->screen_rect().end().y) << "and under the word panel";
+}
+
 TEST(EnglishLayerShots, LettersOnTheTrackTheWordHudAndTheOrderingScreen) {
     for (const ScreenSize& size : SIZES) {
         SCOPED_TRACE(size.name);
@@ -129,6 +160,7 @@ TEST(EnglishLayerShots, LettersOnTheTrackTheWordHudAndTheOrderingScreen) {
         const Chassis& chassis = *race.scene->moto->chassis();
         ASSERT_TRUE(race.until([&] { return chassis.global_position().x > first - 450.0; }));
         race.shoot("letters_on_track");
+        expect_overlays_apart(*race.scene);
 
         ASSERT_TRUE(race.until([&] { return english.picked.size() >= 2; }));
         race.frames(20);
@@ -166,6 +198,7 @@ TEST(EnglishLayerShots, EachStepOfTheCoach) {
         for (int step = 0; step < std::ssize(TutorialGuide::STEPS); ++step) {
             ASSERT_EQ(guide->step(), step);
             const TutorialGuide::Step& s = TutorialGuide::STEPS[static_cast<std::size_t>(step)];
+            expect_overlays_apart(*race.scene);
             if (s.goal == TutorialGuide::Goal::HOLD) {
                 // Half held, so the bar and the lit key show.
                 Input::singleton().action_press(s.keys.front().action);
@@ -183,6 +216,7 @@ TEST(EnglishLayerShots, EachStepOfTheCoach) {
         }
         race.frames(3);
         race.shoot("coach_done");
+        expect_overlays_apart(*race.scene);
     }
 }
 

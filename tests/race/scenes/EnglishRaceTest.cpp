@@ -3,6 +3,7 @@
 // pay for flips, nitro from pickups and tricks burning and pushing, and the ordering step's coins.
 #include "OfflineRaceFixture.h"
 
+#include "engine/ui/UiFixture.h"
 #include "ingles/EnglishData.h"
 #include "ingles/EnglishRace.h"
 #include "ingles/LetterPickup.h"
@@ -21,14 +22,6 @@
 
 namespace zk::test {
 namespace {
-
-InputEvent joy(JoyButton button, bool pressed) {
-    InputEvent e;
-    e.type = InputEvent::Type::JOY_BUTTON;
-    e.joy_button = button;
-    e.pressed = pressed;
-    return e;
-}
 
 std::shared_ptr<TrackData> flat_track() {
     auto t = plain_track({flat(12000)});
@@ -244,8 +237,8 @@ TEST_F(EnglishRaceTest, ARestartWhileOrderingCancelsTheScreenButTheRestartKeyDoe
     ride_to_finish();
     ASSERT_NE(order_screen(), nullptr);
     // The joypad's restart button reaches the race past the screen; it is refused meanwhile.
-    router.route(joy(JoyButton::Y, true));
-    router.route(joy(JoyButton::Y, false));
+    router.route(ui_test::joy_button(JoyButton::Y, true));
+    router.route(ui_test::joy_button(JoyButton::Y, false));
     EXPECT_TRUE(english().order_open());
     EXPECT_EQ(race().state, RaceManager::State::FINISHED);
 
