@@ -18,7 +18,7 @@ constexpr double OUTLINE = 3.0;
 // What the on-screen watcher covers: the widest glow and the bob.
 constexpr Rect2 WATCHED{-R - GLOW, -R - GLOW - LetterPickup::BOB, 2.0 * (R + GLOW), 2.0 * (R + GLOW + LetterPickup::BOB)};
 
-const Rect2 SQUARE{-R, -R, 2.0 * R, 2.0 * R};
+constexpr Rect2 SQUARE{-R, -R, 2.0 * R, 2.0 * R};
 
 using Painter = void (*)(CanvasItem& c, double t);
 

@@ -213,8 +213,9 @@ TEST_F(EnglishRaceTest, TheWordPaysSixtyWhenRightTenWhenWrongAndNothingWithoutRe
         e.trick_detector().trick_done.emit(1, false);
         std::optional<EnglishRace::OrderAnswer> answer;
         e.ask_order(c.rewards, [&](EnglishRace::OrderAnswer a) { answer = a; });
-        ASSERT_TRUE(e.order_open());
-        OrderScreen& screen = *e.order_screen();
+        OrderScreen* open = e.order_screen();
+        ASSERT_NE(open, nullptr);
+        OrderScreen& screen = *open;
         const std::string word = screen.word();
         if (c.right) {
             for (const char ch : word) screen.type_letter(ch);
