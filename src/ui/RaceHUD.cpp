@@ -25,14 +25,6 @@
 namespace zk {
 namespace {
 
-constexpr double MARGIN = 16.0;       // px from the screen's edges
-constexpr double COLUMN_GAP = 24.0;   // px kept between the strip and the side columns
-// The room kept for each side column: the info panel is at least this wide, and wider than
-// the gauge so that the lap and checkpoint line fits, so the strip's room does not change
-// with the texts in them.
-constexpr double SIDE_WIDTH = 290.0;
-constexpr double STRIP_TOP = 18.0;
-constexpr double BANNER_TOP = 168.0;  // below the info panel and the gauge, so a long banner crosses neither
 constexpr double PAUSE_SIZE = 84.0;
 constexpr double LINE_GAP = 2.0;    // between the info panel's lines
 constexpr double COIN_GAP = 8.0;    // between the coin and its count
@@ -94,8 +86,7 @@ void RaceHUD::_build(bool mobile, const std::string& mode_text) {
     // narrow window only narrows it, down to nothing.
     _strip = _root->make_child<ProgressStrip>();
     _strip->set_anchors(0.0, 0.0, 1.0, 0.0);
-    const double side = MARGIN + SIDE_WIDTH + COLUMN_GAP;
-    _strip->set_offsets(side, STRIP_TOP, -side, STRIP_TOP + ProgressStrip::HEIGHT);
+    _strip->set_offsets(SIDE_ROOM, STRIP_TOP, -SIDE_ROOM, STRIP_TOP + ProgressStrip::HEIGHT);
     _strip->set_grow(Control::Grow::BOTH, Control::Grow::END);
 
     _build_right_column(*_root, mobile, mode_text);
@@ -202,6 +193,10 @@ void RaceHUD::process(double delta) {
         if (const TrackManager* track = _track.get()) _strip->local_progress = track->progress_at(chassis->global_position().x);
     }
     _strip->advance(delta);
+}
+
+void RaceHUD::set_banner_top(double top) {
+    if (_banner != nullptr) _banner->set_offsets(0.0, top, 0.0, top);
 }
 
 void RaceHUD::show_banner(const std::string& text, const Color& color, double duration) {

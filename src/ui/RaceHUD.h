@@ -35,6 +35,18 @@ public:
     static constexpr double KMH_PER_PX = 0.12;  // km/h shown per px/s of horizontal chassis speed
     static constexpr int STANDINGS_ROWS = 4;
 
+    static constexpr double MARGIN = 16.0;      // px from the screen's edges
+    static constexpr double COLUMN_GAP = 24.0;  // px kept between the strip and the side columns
+    // The room kept for each side column: the info panel is at least this wide, and wider than
+    // the gauge so that the lap and checkpoint line fits, so the strip's room does not change
+    // with the texts in them.
+    static constexpr double SIDE_WIDTH = 290.0;
+    // What each side column takes of the screen's width; the centre column is the rest.
+    static constexpr double SIDE_ROOM = MARGIN + SIDE_WIDTH + COLUMN_GAP;
+    static constexpr double STRIP_TOP = 18.0;
+    // Below the info panel and the gauge, so a long banner crosses neither.
+    static constexpr double BANNER_TOP = 168.0;
+
     static constexpr double BANNER_SECONDS = 1.8;
     static constexpr double BANNER_FADE = 0.4;
     static constexpr double CHECKPOINT_BANNER_SECONDS = 1.8;
@@ -53,6 +65,9 @@ public:
     // the caption under the gauge ("RACE", "TRAINING", "TUTORIAL", "ONLINE").
     void setup(Motorcycle* moto, RaceManager* race, TrackManager* track, bool mobile, const std::string& mode_text);
 
+    // Where the banner's top stands (BANNER_TOP until changed): a race with more overlays in
+    // the centre column puts it below them.
+    void set_banner_top(double top);
     // Replaces the current banner at once; it holds for duration seconds, then fades out.
     void show_banner(const std::string& text, const Color& color = UITheme::TEXT, double duration = BANNER_SECONDS);
     // Entries in the order to show them; the first four get rows and the local one names the

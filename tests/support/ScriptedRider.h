@@ -12,6 +12,7 @@
 #include "vehicles/Motorcycle.h"
 
 #include <cmath>
+#include <functional>
 
 namespace zk::test {
 
@@ -23,6 +24,9 @@ public:
     static constexpr double AIR_SLACK = 0.08;     // rad
 
     bool dive = false;
+    // When set, the rider lets go of the throttle and brakes while the chassis is faster than
+    // the limit it gives for its x (px/s).
+    std::function<double(double x)> speed_limit;
 
     ScriptedRider() = default;
     ScriptedRider(const ScriptedRider&) = delete;
@@ -31,10 +35,11 @@ public:
 
     // Once per tick, before the tree's physics step.
     void step(const Motorcycle& bike, const TrackManager& track) {
-        Input& input = Input::singleton();
-        input.action_press(InputConfig::ACCELERATE);
         const Chassis& chassis = *bike.chassis();
         const double x = chassis.global_position().x;
+        const bool too_fast = speed_limit && chassis.linear_velocity.length() > speed_limit(x);
+        _hold(InputConfig::ACCELERATE, !too_fast);
+        _hold(InputConfig::BRAKE, too_fast);
         const double slope = TrackProfile::slope_angle_at(track.points(), x + LOOK_AHEAD);
         // Positive: the nose points below the ground ahead.
         const double off = std::remainder(chassis.global_rotation() - slope, 2.0 * M_PI);

@@ -9,14 +9,19 @@
 #include "engine/core/SceneTree.h"
 #include "engine/os/OS.h"
 #include "ingles/EnglishData.h"
+#include "ingles/EnglishRace.h"
+#include "ingles/TutorialGuide.h"
 #include "progression/ProgressionManager.h"
 #include "race/RaceManager.h"
 #include "save/SaveManager.h"
 #include "tracks/FinishLine.h"
 #include "tracks/TrackManager.h"
+#include "ui/NeonPanel.h"
 #include "ui/PauseMenu.h"
+#include "ui/RaceHUD.h"
 #include "ui/ResultsScreen.h"
 #include "ui/TouchControls.h"
+#include "ui/WordHUD.h"
 #include "vehicles/Motorcycle.h"
 
 #include <algorithm>
@@ -76,13 +81,11 @@ void OfflineRace::ready() {
     build_race_world(bike, _is_training() ? record : TrackData::unrolled(record), stats, mode_caption(request.mode));
     if (track == nullptr) return;
 
-    // The English layer ("English", an EnglishRace set up with this scene) joins here.
-    if (request.mode == "tutorial" || record->id == "practica") {
-        // The tutorial guide ("Tutorial", set up with this scene and the English layer) joins here.
-        if (save != nullptr) {
-            save->data.settings.tutorial_done = true;
-            _commit("tutorial");
-        }
+    const bool with_tutorial = request.mode == "tutorial" || record->id == "practica";
+    _build_english(with_tutorial);
+    if (with_tutorial && save != nullptr) {
+        save->data.settings.tutorial_done = true;
+        _commit("tutorial");
     }
     _connect();
     restart();
@@ -101,6 +104,36 @@ void OfflineRace::_cancel_to_menu() {
     } else {
         call_deferred([this] { exit_to_menu(); });
     }
+}
+
+void OfflineRace::_build_english(bool with_tutorial) {
+    // After the bike, so that the layer steps after it in every tick.
+    EnglishRace* layer = make_child<EnglishRace>("English");
+    layer->setup({.track = track, .track_data = track_data, .moto = moto, .race = race});
+    layer->hud->set_touch_layout(touch_interface());
+    layer->hud->word_panel()->resized.connect(this, [this] { _stack_banners(); });
+    english = layer;
+    if (with_tutorial) {
+        // Before the finish flow is connected, so the coach sees a finish first.
+        auto* guide = make_child<TutorialGuide>("Tutorial");
+        guide->setup(race, moto, layer, touch_interface());
+        guide->panel()->resized.connect(this, [this] { _stack_banners(); });
+        tutorial = guide;
+    }
+    _stack_banners();
+}
+
+void OfflineRace::_stack_banners() {
+    const EnglishRace* layer = english.get();
+    if (layer == nullptr || layer->hud == nullptr || hud == nullptr) return;
+    WordHUD& words = *layer->hud;
+    double trick_top = WordHUD::BANNER_TOP;
+    if (const TutorialGuide* guide = tutorial.get()) {
+        trick_top = std::max(trick_top, guide->panel()->screen_rect().end().y + BANNER_GAP);
+    }
+    words.set_banner_top(trick_top);
+    const double word_bottom = words.word_panel()->screen_rect().end().y;
+    hud->set_banner_top(std::max({RaceHUD::BANNER_TOP, words.banner_bottom(), word_bottom}) + BANNER_GAP);
 }
 
 bool OfflineRace::_is_training() const { return request.mode == "training" || request.mode == "tutorial"; }
@@ -126,8 +159,9 @@ void OfflineRace::restart() {
     results->hide_screen();
     pause_menu->enabled = true;
     track->reset_checkpoints();
-    // The English layer begins its run here: a new word, its letters placed, tricks and nitro
-    // cleared, an open word-ordering screen cancelled.
+    // A new word with its letters placed, tricks and nitro cleared, an open ordering screen
+    // cancelled (its answer is dropped: the generation has moved on).
+    if (EnglishRace* layer = english.get()) layer->begin();
     race->reset();
     race->laps_total = _is_training() ? 1 : std::max(track_data->laps, 1);
     moto->recover(track->spawn_transform(moto->ride_height()));
@@ -137,13 +171,12 @@ void OfflineRace::restart() {
 }
 
 void OfflineRace::on_restart_pressed() {
-    // Ignored while the English layer's word-ordering screen is open, once there is one.
+    if (const EnglishRace* layer = english.get(); layer != nullptr && layer->order_open()) return;
     restart();
 }
 
 void OfflineRace::on_nitro_collected(int /*index*/) {
-    // The English layer's add_nitro gives the bike NITRO_PICKUP_SECONDS of nitro here; until it
-    // joins, a nitro pickup only plays its sound.
+    if (EnglishRace* layer = english.get()) layer->add_nitro(EnglishRace::NITRO_PICKUP_SECONDS);
 }
 
 // ---- Finish ----
@@ -173,12 +206,12 @@ void OfflineRace::_after_results_delay(RaceResult result) {
     pause_menu->enabled = false;
     touch->release_all();
     const int generation = _generation;
-    _ask_word_order(!_is_training() && !last_outcome.lost, [this, generation, result](WordAnswer answer) {
+    _ask_word_order(!_is_training() && !last_outcome.lost, [this, generation, result](EnglishRace::OrderAnswer answer) {
         if (generation == _generation) _show_results(result, answer);
     });
 }
 
-void OfflineRace::_show_results(RaceResult result, WordAnswer answer) {
+void OfflineRace::_show_results(RaceResult result, EnglishRace::OrderAnswer answer) {
     SaveManager* save = save_manager();
     PlayerData fallback;
     PlayerData& profile = save != nullptr ? save->data : fallback;
@@ -191,17 +224,19 @@ void OfflineRace::_show_results(RaceResult result, WordAnswer answer) {
     results_shown.emit(result);
 }
 
-void OfflineRace::_ask_word_order(bool /*rewards*/, std::function<void(WordAnswer)> answer) {
-    // The English layer's word-ordering screen (ask_order) opens here and answers when it closes.
-    // Until it joins there are no letters to order and nothing to earn: the answer is zeros, on
-    // the next frame as the screen's would come.
-    call_deferred([answer = std::move(answer)] { answer(WordAnswer{}); });
+void OfflineRace::_ask_word_order(bool rewards, std::function<void(EnglishRace::OrderAnswer)> answer) {
+    if (EnglishRace* layer = english.get()) {
+        layer->ask_order(rewards, std::move(answer));
+        return;
+    }
+    // Without the layer there is nothing to order or earn: zeros, on the next frame as the
+    // screen's answer would come.
+    call_deferred([answer = std::move(answer)] { answer(EnglishRace::OrderAnswer{}); });
 }
 
 bool OfflineRace::_letters_missing() const {
-    // True when any letter of the English layer's word was left on the track; there are none
-    // until the English layer joins.
-    return false;
+    const EnglishRace* layer = english.get();
+    return layer != nullptr && !layer->all_collected();
 }
 
 void OfflineRace::_commit(const char* moment) {

@@ -5,6 +5,8 @@
 #pragma once
 
 #include "core/RaceRequest.h"
+#include "engine/core/NodeRef.h"
+#include "ingles/EnglishRace.h"
 #include "race/OfflineOutcome.h"
 #include "race/scenes/RaceScene.h"
 
@@ -13,16 +15,13 @@
 
 namespace zk {
 
+class TutorialGuide;
+
 class OfflineRace : public RaceScene {
 public:
     static constexpr double RESULTS_DELAY = 1.4;  // s from the finish to the word step
+    static constexpr double BANNER_GAP = 8.0;     // px between stacked overlays
     static constexpr const char* LEVEL_OPTION = "--level=";
-
-    // The coins the word-ordering step hands back.
-    struct WordAnswer {
-        int word = 0;
-        int tricks = 0;
-    };
 
     OfflineRace() : RaceScene("OfflineRace") {}
 
@@ -37,6 +36,10 @@ public:
     // The request this race was built from, and the outcome of its last finish.
     RaceRequest request;
     OfflineOutcome last_outcome;
+    // The English layer ("English") of every offline race, and the coach ("Tutorial") of the
+    // tutorial and the practice track; null when not built.
+    NodeRef<EnglishRace> english;
+    NodeRef<TutorialGuide> tutorial;
 
     // Every finish flow that ran through to the results, with the result shown there.
     Signal<const RaceResult&> results_shown;
@@ -53,10 +56,14 @@ private:
     void _connect();
     void _on_finish(RaceResult result);
     void _after_results_delay(RaceResult result);
-    void _show_results(RaceResult result, WordAnswer answer);
+    void _build_english(bool with_tutorial);
+    // The centre column's banners below the overlays above them: the coach, then the trick
+    // banner, then the HUD's banner below it and below the word panel.
+    void _stack_banners();
+    void _show_results(RaceResult result, EnglishRace::OrderAnswer answer);
     // The word-ordering step: asks the player to order the word and answers later, after the
     // screen closes; `rewards` false answers nothing but zeros.
-    void _ask_word_order(bool rewards, std::function<void(WordAnswer)> answer);
+    void _ask_word_order(bool rewards, std::function<void(EnglishRace::OrderAnswer)> answer);
     bool _letters_missing() const;
     void _commit(const char* moment);
 };

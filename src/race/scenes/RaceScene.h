@@ -69,6 +69,8 @@ public:
     void respawn();
     void exit_to_menu();
 
+    // The on-screen touch interface is on (a phone, or --touch); set by build_race_world.
+    bool touch_interface() const { return _touch_interface; }
     // Built once, on the first tick with a HUD and a bike, then kept through restarts.
     const std::vector<Warning>& warnings() const { return _warnings; }
 

@@ -61,10 +61,10 @@ TEST_P(OfflineRaceEndToEnd, TheFinishIsRankedBookedSavedAndReadBackFromDisk) {
     EXPECT_EQ(result->position, BotField::position_for(scene.last_outcome.bots, result->time));
     const RewardBreakdown& b = scene.last_outcome.breakdown;
     const std::int64_t total = b.at("total");
-    // The practice track pays nothing but its pickups.
+    // The practice track pays nothing but its pickups, the word and the tricks.
     EXPECT_EQ(total, b.at("finish") + b.at("time_bonus") + b.at("position_bonus") + b.at("pickups") + b.at("word") +
                          b.at("tricks"));
-    EXPECT_EQ(total > 0, scene.track_data->reward_coins > 0 || result->coins_collected > 0);
+    EXPECT_EQ(total > 0, scene.track_data->reward_coins > 0 || result->coins_collected > 0 || b.at("word") > 0);
     EXPECT_EQ(result->reward_coins, total);
 
     const SaveManager& live = *SaveManager::instance();

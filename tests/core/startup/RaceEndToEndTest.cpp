@@ -11,7 +11,9 @@
 #include "race/RaceManager.h"
 #include "support/TempDir.h"
 #include "tracks/TrackManager.h"
+#include "engine/ui/Label.h"
 #include "ui/GlScreen.h"
+#include "ui/RaceHUD.h"
 #include "ui/UITheme.h"
 
 #include <GLES3/gl3.h>
@@ -117,12 +119,14 @@ TEST(RaceEndToEnd, TheRedValleyLooksLikeARaceAtTheCountdownMidRaceAndTheFinish) 
         ASSERT_TRUE(s.image.save_png(png)) << png;
         ui_test::keep_png(png, s.name);
     }
-    // The ground fills the lower part of every shot.
-    for (const Shot& s : shots) EXPECT_LT(share_near(s.image, Rect2(0, 560, W, 160), clear), 0.05) << s.name;
+    // The ground fills the lower part of every shot, right of the word HUD's nitro panel.
+    for (const Shot& s : shots) EXPECT_LT(share_near(s.image, Rect2(340, 560, W - 340, 160), clear), 0.05) << s.name;
     // The countdown's orange number stands in the middle of the screen, "FINISH!" in green
-    // under the progress strip, and mid-race the gauge's needle arc is lit.
+    // where the HUD's banner stands (below the word panel), and mid-race the gauge's needle arc
+    // is lit.
     EXPECT_GT(share_near(shots[0].image, Rect2(590, 280, 100, 140), UITheme::ACCENT), 0.2);
-    EXPECT_GT(share_near(shots[2].image, Rect2(530, 165, 220, 60), UITheme::GOOD), 0.2);
+    const double banner_top = scene.hud->banner()->screen_rect().position.y;
+    EXPECT_GT(share_near(shots[2].image, Rect2(530, banner_top - 3.0, 220, 60), UITheme::GOOD), 0.2);
     EXPECT_GT(share_near(shots[1].image, Rect2(1020, 20, 240, 110), Color{1, 1, 1}), 0.02);
 }
 
