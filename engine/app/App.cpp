@@ -184,10 +184,7 @@ void App::handle_window_event(const SDL_WindowEvent& event, bool& close) {
             _translator.set_window_size(_size.x, _size.y);
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            set_paused(true);
-            break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-            set_paused(false);
+            lose_focus();
             break;
         case SDL_WINDOWEVENT_CLOSE:
             close = true;
@@ -206,6 +203,12 @@ void App::set_paused(bool paused) {
     } else {
         app_resumed.emit();
     }
+}
+
+void App::lose_focus() {
+    // Keys let go in another window never reach this one.
+    Input::singleton().release_all();
+    focus_lost.emit();
 }
 
 GlSurface App::gl_surface() {

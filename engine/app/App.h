@@ -76,10 +76,13 @@ public:
     // The window's close button or a quit signal to the process. With no receiver the tree quits
     // with code 0; a receiver decides itself (save first, then SceneTree::quit).
     Signal<> close_requested;
-    // Focus lost or sent to the background; every held input is released first. Each pause is
-    // followed by at most one resume, however many system events announced it.
+    // Sent to the background (a phone's home button); every held input is released first. Each
+    // pause is followed by at most one resume, however many system events announced it.
     Signal<> app_paused;
     Signal<> app_resumed;
+    // The window lost the keyboard focus (another window was clicked): every held input is
+    // released first, but the game goes on, so this is no pause.
+    Signal<> focus_lost;
     // The system back button (Android), once per press.
     Signal<> back_requested;
 
@@ -90,6 +93,7 @@ private:
     bool poll_events();
     void handle_window_event(const SDL_WindowEvent& event, bool& close);
     void set_paused(bool paused);
+    void lose_focus();
     void draw();
     // Sleeps until a frame begun at frame_start has used its share of the fps cap.
     void wait_frame_budget(std::chrono::steady_clock::time_point frame_start) const;

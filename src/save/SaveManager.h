@@ -1,8 +1,8 @@
 // Owns the one live profile and keeps it safe on disk. Every save goes to a temporary file that is
 // synced and read back verified before it replaces the main file; the previous main file becomes
 // the backup, but only when it still verifies. Loading falls back from the main file to the
-// temporary file to the backup. One of the game's global singletons: start-up connects
-// App::app_paused and, before quitting, App::close_requested to save_if_dirty.
+// temporary file to the backup. One of the game's global singletons: start-up connects the
+// app's move to the background, its focus loss and, before quitting, its close to save_if_dirty.
 #pragma once
 
 #include "engine/core/Node.h"

@@ -169,7 +169,25 @@ TEST_F(AppTest, PolledPressIsJustPressedInThatFramesPhysicsAndProcessOnly) {
     EXPECT_TRUE(Input::singleton().is_action_pressed("app_test_throttle"));
 }
 
-TEST_F(AppTest, FocusLossReleasesInputAndPausesOnceUntilResumed) {
+TEST_F(AppTest, FocusLossReleasesInputButIsNoPause) {
+    init_headless();
+    int paused = 0;
+    int focus_lost = 0;
+    app.app_paused.connect([&] { ++paused; });
+    app.focus_lost.connect([&] { ++focus_lost; });
+    Input::singleton().action_press("app_test_hold");
+    bool held_in_frame = true;
+    probe->on_process = [&](int) { held_in_frame = Input::singleton().is_action_pressed("app_test_hold"); };
+    probe->quit_after = 1;
+
+    push(window_event(SDL_WINDOWEVENT_FOCUS_LOST));
+    app.run(tree, loop);
+    EXPECT_FALSE(held_in_frame);
+    EXPECT_EQ(focus_lost, 1);
+    EXPECT_EQ(paused, 0) << "another window was clicked; the game did not go to the background";
+}
+
+TEST_F(AppTest, BackgroundReleasesInputAndPausesOnceUntilResumed) {
     init_headless();
     int paused = 0;
     int resumed = 0;
@@ -180,7 +198,7 @@ TEST_F(AppTest, FocusLossReleasesInputAndPausesOnceUntilResumed) {
     probe->on_process = [&](int) { held_in_frame = Input::singleton().is_action_pressed("app_test_hold"); };
     probe->quit_after = 1;
 
-    push(window_event(SDL_WINDOWEVENT_FOCUS_LOST));
+    push(typed_event(SDL_APP_WILLENTERBACKGROUND));
     push(typed_event(SDL_APP_WILLENTERBACKGROUND));
     app.run(tree, loop);
     EXPECT_FALSE(held_in_frame);
