@@ -1,11 +1,13 @@
 #include "data/TrackData.h"
 
+#include "core/SafeConvert.h"
 #include "engine/math/MathUtil.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cstddef>
 #include <initializer_list>
+#include <limits>
 
 namespace zk {
 namespace {
@@ -42,6 +44,10 @@ double TrackData::finish_x() const {
     double sum = start_length;
     for (const TrackSegment& s : segments) sum += s.length;
     return sum;
+}
+
+int TrackData::whole(double value) {
+    return static_cast<int>(SafeConvert::to_int(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 0));
 }
 
 int TrackData::active_level() { return g_active_level; }

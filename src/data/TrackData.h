@@ -89,6 +89,10 @@ struct TrackData {
     double total_length() const;
     double finish_x() const;
 
+    // An integer of the record kept as a float (a packed entry's level or kind, an x in a node
+    // name): its whole part, toward zero; a value beyond the int range saturates.
+    static int whole(double value);
+
     // The level gate (0..4) deciding which segments are built in full and which features are placed.
     static int active_level();
     static void set_active_level(int level);  // clamped to 0..4
