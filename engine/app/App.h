@@ -2,6 +2,7 @@
 // input and real time to a MainLoop, and the system's window and lifecycle events as signals.
 #pragma once
 
+#include "engine/app/FramePacer.h"
 #include "engine/app/GlSurface.h"
 #include "engine/core/Signal.h"
 #include "engine/input/InputEvent.h"
@@ -46,7 +47,8 @@ public:
     // Runs frames until the tree asks to quit and returns its exit code. A frame: poll events
     // (each is parsed by Input, then emitted on input_event), main_loop.iteration, with a window
     // clear + draw_frame + swap (only draw_frame once presentation is handed over),
-    // Input::end_frame, then sleep out Engine::max_fps(). Headless
+    // Input::end_frame, then sleep out Engine::max_fps(). Every swap, on whichever thread it
+    // runs, is held to the display's refresh period where vsync does not hold it. Headless
     // with no fps cap, frames are held to the physics rate so a server does not spin. While it
     // runs, app_paused and back_requested are passed on to the tree's signals of those names.
     int run(SceneTree& tree, MainLoop& main_loop);
@@ -94,6 +96,7 @@ private:
     void handle_window_event(const SDL_WindowEvent& event, bool& close);
     void set_paused(bool paused);
     void lose_focus();
+    void read_refresh_rate();
     void draw();
     // Sleeps until a frame begun at frame_start has used its share of the fps cap.
     void wait_frame_budget(std::chrono::steady_clock::time_point frame_start) const;
@@ -101,6 +104,7 @@ private:
     SDL_Window* _window = nullptr;
     SDL_GLContext _context = nullptr;
     SdlEventTranslator _translator;
+    FramePacer _pacer;
     std::vector<InputEvent> _events;
     Color _clear_color{0.06, 0.07, 0.09};
     Vec2 _size;

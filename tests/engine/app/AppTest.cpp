@@ -9,6 +9,7 @@
 #include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -266,6 +267,21 @@ TEST_F(AppTest, WindowGetsAGlEsContextAndEachFrameIsClearedBeforeDrawing) {
     EXPECT_EQ(version.rfind("OpenGL ES 3", 0), 0u) << version;
     ASSERT_EQ(pixels.size(), 2u);
     EXPECT_EQ(pixels[1], (std::vector<GLubyte>{255, 0, 255, 255}));
+}
+
+// The offscreen driver ignores the swap interval, as do virtual displays: without the pacer the
+// loop would draw as fast as the processor allows.
+TEST_F(AppTest, AWindowWhoseSwapDoesNotWaitIsHeldToTheRefreshPeriod) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    ASSERT_TRUE(app.init(AppConfig{"paced", 64, 64, false, false}));
+    if (!app.has_window()) GTEST_SKIP() << "no GL ES display on this machine";
+    constexpr int FRAMES = 13;
+    probe->quit_after = FRAMES;
+    const auto start = std::chrono::steady_clock::now();
+    app.run(tree, loop);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // At most 144 Hz, the fastest rate a display may report, so FRAMES - 1 periods at the least.
+    EXPECT_GE(seconds, (FRAMES - 1) / 144.0) << FRAMES << " frames in " << seconds << " s";
 }
 
 }  // namespace
