@@ -55,7 +55,9 @@ TEST(SafeConvert, NumbersWrittenAsTextReadAsNumbers) {
     for (const Case& c : cases) {
         const std::optional<Json> number = SafeConvert::as_number(c.value);
         ASSERT_EQ(number.has_value(), c.expected.has_value()) << c.value.dump();
-        if (number) EXPECT_EQ(number->get<double>(), *c.expected) << c.value.dump();
+        if (number) {
+            EXPECT_EQ(number->get<double>(), *c.expected) << c.value.dump();
+        }
     }
 }
 
