@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <functional>
 #include <grp.h>
@@ -36,7 +37,13 @@ public:
         if (unprivileged && geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(NOBODY) != 0 || setuid(NOBODY) != 0)) {
             _exit(SETUP_FAILED);
         }
-        const int code = body();
+        int code = SETUP_FAILED;
+        try {
+            code = body();
+        } catch (...) {
+            // As an uncaught exception ends the game: never back into the parent's test.
+            std::abort();
+        }
         std::fflush(nullptr);
         _exit(code);
     }
@@ -49,26 +56,26 @@ public:
     // A child still running at `deadline` is killed and counts as hung.
     Outcome wait(Clock::time_point deadline) {
         Outcome out;
-        if (_pid <= 0) return out;
+        while (!ended(deadline, out)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return out;
+    }
+    // Without waiting: false while the child runs and `deadline` has not come.
+    bool ended(Clock::time_point deadline, Outcome& out) {
+        if (_pid <= 0) return true;
         int status = 0;
-        for (;;) {
-            const pid_t done = waitpid(_pid, &status, WNOHANG);
-            if (done == _pid) break;
-            if (done < 0) {
-                _pid = -1;
-                return out;
-            }
-            if (Clock::now() >= deadline) {
-                kill(_pid, SIGKILL);
-                waitpid(_pid, &status, 0);
-                _pid = -1;
-                return {End::HUNG, SIGKILL};
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const pid_t done = waitpid(_pid, &status, WNOHANG);
+        if (done == 0 && Clock::now() < deadline) return false;
+        if (done == 0) {
+            kill(_pid, SIGKILL);
+            waitpid(_pid, &status, 0);
+            out = {End::HUNG, SIGKILL};
+        } else if (done == _pid && WIFEXITED(status)) {
+            out = {End::EXITED, WEXITSTATUS(status)};
+        } else {
+            out = {End::CRASHED, done == _pid && WIFSIGNALED(status) ? WTERMSIG(status) : -1};
         }
         _pid = -1;
-        if (WIFEXITED(status)) return {End::EXITED, WEXITSTATUS(status)};
-        return {End::CRASHED, WIFSIGNALED(status) ? WTERMSIG(status) : -1};
+        return true;
     }
     Outcome wait_for(Clock::duration limit) { return wait(Clock::now() + limit); }
 
