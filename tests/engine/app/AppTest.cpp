@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,17 @@ protected:
     }
 
     void init_headless() { ASSERT_TRUE(app.init(AppConfig{"test", 320, 200, true, true})); }
+    // Runs one frame after the events with an action held from code: whether the frame still
+    // saw it held.
+    bool held_through_a_frame_after(std::initializer_list<SDL_Event> events) {
+        Input::singleton().action_press("app_test_hold");
+        bool held_in_frame = true;
+        probe->on_process = [&](int) { held_in_frame = Input::singleton().is_action_pressed("app_test_hold"); };
+        probe->quit_after = 1;
+        for (const SDL_Event& e : events) push(e);
+        app.run(tree, loop);
+        return held_in_frame;
+    }
 
     App app;
     SceneTree tree;
@@ -176,14 +188,7 @@ TEST_F(AppTest, FocusLossReleasesInputButIsNoPause) {
     int focus_lost = 0;
     app.app_paused.connect([&] { ++paused; });
     app.focus_lost.connect([&] { ++focus_lost; });
-    Input::singleton().action_press("app_test_hold");
-    bool held_in_frame = true;
-    probe->on_process = [&](int) { held_in_frame = Input::singleton().is_action_pressed("app_test_hold"); };
-    probe->quit_after = 1;
-
-    push(window_event(SDL_WINDOWEVENT_FOCUS_LOST));
-    app.run(tree, loop);
-    EXPECT_FALSE(held_in_frame);
+    EXPECT_FALSE(held_through_a_frame_after({window_event(SDL_WINDOWEVENT_FOCUS_LOST)}));
     EXPECT_EQ(focus_lost, 1);
     EXPECT_EQ(paused, 0) << "another window was clicked; the game did not go to the background";
 }
@@ -194,15 +199,8 @@ TEST_F(AppTest, BackgroundReleasesInputAndPausesOnceUntilResumed) {
     int resumed = 0;
     app.app_paused.connect([&] { ++paused; });
     app.app_resumed.connect([&] { ++resumed; });
-    Input::singleton().action_press("app_test_hold");
-    bool held_in_frame = true;
-    probe->on_process = [&](int) { held_in_frame = Input::singleton().is_action_pressed("app_test_hold"); };
-    probe->quit_after = 1;
-
-    push(typed_event(SDL_APP_WILLENTERBACKGROUND));
-    push(typed_event(SDL_APP_WILLENTERBACKGROUND));
-    app.run(tree, loop);
-    EXPECT_FALSE(held_in_frame);
+    EXPECT_FALSE(held_through_a_frame_after(
+        {typed_event(SDL_APP_WILLENTERBACKGROUND), typed_event(SDL_APP_WILLENTERBACKGROUND)}));
     EXPECT_EQ(paused, 1);
     EXPECT_EQ(resumed, 0);
 
