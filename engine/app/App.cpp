@@ -231,6 +231,9 @@ GlSurface App::gl_surface() {
     };
     surface.drawable_size = [this](int& w, int& h) { SDL_GL_GetDrawableSize(_window, &w, &h); };
     surface.clear_color = [this] { return _clear_color; };
+    // SDL frees its per-thread data (the current context, the error text) itself only on the
+    // threads it made.
+    surface.thread_ends = [] { SDL_TLSCleanup(); };
     return surface;
 }
 
