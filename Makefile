@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build setup configure bench release clean
+.PHONY: run test test-sanitize build setup configure bench release clean
 
 setup:
 	@bash scripts/setup.sh
@@ -19,6 +19,21 @@ run: build
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
+# The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, in build-asan/: any
+# finding stops the test it is in. Leaks of the system libraries are listed, with the reason, in
+# .ci/lsan.supp.
+SANITIZE_FLAGS := -fsanitize=address,undefined,float-cast-overflow,float-divide-by-zero \
+	-fno-sanitize-recover=all -fno-omit-frame-pointer
+SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/.ci/lsan.supp:print_suppressions=0
+
+test-sanitize: setup
+	@cmake -S . -B build-asan -G Ninja -DZK_BUILD_BENCH=OFF -DCMAKE_C_FLAGS="$(SANITIZE_FLAGS)" \
+		-DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)" >/dev/null
+	@$(SANITIZE_ENV) cmake --build build-asan -j $(JOBS)
+	cd build-asan && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
+
 bench: build
 	./$(BUILD_DIR)/zk_bench
 
@@ -27,4 +42,4 @@ release: setup
 	@cmake --build build-release -j $(JOBS)
 
 clean:
-	rm -rf $(BUILD_DIR) build-release
+	rm -rf $(BUILD_DIR) build-release build-asan

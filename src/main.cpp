@@ -44,15 +44,10 @@ int main(int argc, char** argv) {
 
         GameScenes::register_all();
         GameScenes::add_singletons(tree);
-        SaveManager* save = SaveManager::instance();
-        app.app_paused.connect([save] { save->save_if_dirty(); });
-        app.close_requested.connect([save, &tree] {
-            save->save_if_dirty();
-            tree.quit();
-        });
+        GameScenes::save_on_leaving(app, tree);
         tree.change_scene(std::make_unique<Boot>());
         code = app.run(tree, loop);
-        save->save_if_dirty();
+        SaveManager::instance()->save_if_dirty();
     }
     app.shutdown();
     Log::shutdown();

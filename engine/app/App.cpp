@@ -38,8 +38,9 @@ bool App::init(const AppConfig& config) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return true;
     }
-    // Vsync where the driver allows it; the fps cap still holds where it does not.
+    // Vsync where the driver allows it; the frame pacer and the fps cap hold where it does not.
     SDL_GL_SetSwapInterval(1);
+    read_refresh_rate();
     int w = 0;
     int h = 0;
     SDL_GetWindowSize(_window, &w, &h);
@@ -183,10 +184,10 @@ void App::handle_window_event(const SDL_WindowEvent& event, bool& close) {
             _translator.set_window_size(_size.x, _size.y);
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            set_paused(true);
+            lose_focus();
             break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-            set_paused(false);
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            read_refresh_rate();
             break;
         case SDL_WINDOWEVENT_CLOSE:
             close = true;
@@ -207,14 +208,31 @@ void App::set_paused(bool paused) {
     }
 }
 
+void App::read_refresh_rate() {
+    SDL_DisplayMode mode{};
+    _pacer.set_refresh_rate(SDL_GetWindowDisplayMode(_window, &mode) == 0 ? mode.refresh_rate : 0);
+}
+
+void App::lose_focus() {
+    // Keys let go in another window never reach this one.
+    Input::singleton().release_all();
+    focus_lost.emit();
+}
+
 GlSurface App::gl_surface() {
     GlSurface surface;
     surface.make_current = [this](bool bind) {
         return SDL_GL_MakeCurrent(_window, bind ? _context : nullptr) == 0;
     };
-    surface.swap = [this] { SDL_GL_SwapWindow(_window); };
+    surface.swap = [this] {
+        SDL_GL_SwapWindow(_window);
+        _pacer.pace();
+    };
     surface.drawable_size = [this](int& w, int& h) { SDL_GL_GetDrawableSize(_window, &w, &h); };
     surface.clear_color = [this] { return _clear_color; };
+    // SDL frees its per-thread data (the current context, the error text) itself only on the
+    // threads it made.
+    surface.thread_ends = [] { SDL_TLSCleanup(); };
     return surface;
 }
 
@@ -232,6 +250,7 @@ void App::draw() {
     glClear(GL_COLOR_BUFFER_BIT);
     draw_frame.emit();
     SDL_GL_SwapWindow(_window);
+    _pacer.pace();
 }
 
 void App::wait_frame_budget(std::chrono::steady_clock::time_point frame_start) const {

@@ -2,6 +2,7 @@
 // input and real time to a MainLoop, and the system's window and lifecycle events as signals.
 #pragma once
 
+#include "engine/app/FramePacer.h"
 #include "engine/app/GlSurface.h"
 #include "engine/core/Signal.h"
 #include "engine/input/InputEvent.h"
@@ -46,7 +47,8 @@ public:
     // Runs frames until the tree asks to quit and returns its exit code. A frame: poll events
     // (each is parsed by Input, then emitted on input_event), main_loop.iteration, with a window
     // clear + draw_frame + swap (only draw_frame once presentation is handed over),
-    // Input::end_frame, then idle out Engine::max_fps() (MainLoop::idle). Headless
+    // Input::end_frame, then idle out Engine::max_fps() (MainLoop::idle). Every swap, on whichever thread it
+    // runs, is held to the display's refresh period where vsync does not hold it. Headless
     // with no fps cap, frames are held to the physics rate so a server does not spin. While it
     // runs, app_paused and back_requested are passed on to the tree's signals of those names.
     int run(SceneTree& tree, MainLoop& main_loop);
@@ -76,10 +78,13 @@ public:
     // The window's close button or a quit signal to the process. With no receiver the tree quits
     // with code 0; a receiver decides itself (save first, then SceneTree::quit).
     Signal<> close_requested;
-    // Focus lost or sent to the background; every held input is released first. Each pause is
-    // followed by at most one resume, however many system events announced it.
+    // Sent to the background (a phone's home button); every held input is released first. Each
+    // pause is followed by at most one resume, however many system events announced it.
     Signal<> app_paused;
     Signal<> app_resumed;
+    // The window lost the keyboard focus (another window was clicked): every held input is
+    // released first, but the game goes on, so this is no pause.
+    Signal<> focus_lost;
     // The system back button (Android), once per press.
     Signal<> back_requested;
 
@@ -90,6 +95,8 @@ private:
     bool poll_events();
     void handle_window_event(const SDL_WindowEvent& event, bool& close);
     void set_paused(bool paused);
+    void lose_focus();
+    void read_refresh_rate();
     void draw();
     // Idles (MainLoop::idle) until a frame begun at frame_start has used its share of the fps cap.
     void wait_frame_budget(std::chrono::steady_clock::time_point frame_start) const;
@@ -97,6 +104,7 @@ private:
     SDL_Window* _window = nullptr;
     SDL_GLContext _context = nullptr;
     SdlEventTranslator _translator;
+    FramePacer _pacer;
     std::vector<InputEvent> _events;
     Color _clear_color{0.06, 0.07, 0.09};
     Vec2 _size;

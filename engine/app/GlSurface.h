@@ -15,6 +15,8 @@ struct GlSurface {
     // The drawable in pixels, and the colour it starts from; asked on the thread that records.
     std::function<void(int&, int&)> drawable_size;
     std::function<Color()> clear_color;
+    // Last on a drawing thread before it ends: the platform frees what it kept for the thread.
+    std::function<void()> thread_ends;
 };
 
 }  // namespace zk

@@ -45,11 +45,14 @@ SceneLoader::Status SceneLoader::load_status(std::string_view path) {
     return r.factories.find(path)->second ? Status::LOADED : Status::FAILED;
 }
 
-std::unique_ptr<Node> SceneLoader::instantiate(std::string_view path) {
+std::unique_ptr<Node> SceneLoader::instantiate(std::string_view path, Error* error) {
     const auto& f = registry().factories;
     const auto it = f.find(path);
-    if (it == f.end() || !it->second) return nullptr;
-    return it->second();
+    std::unique_ptr<Node> scene = it == f.end() || !it->second ? nullptr : it->second();
+    if (error != nullptr) {
+        *error = scene ? Error::OK : (it == f.end() ? Error::UNKNOWN_PATH : Error::BUILT_NOTHING);
+    }
+    return scene;
 }
 
 }  // namespace zk

@@ -17,6 +17,8 @@ class SceneLoader {
 public:
     using Factory = std::function<std::unique_ptr<Node>()>;
     enum class Status { INVALID, IN_PROGRESS, LOADED, FAILED };
+    // Why no instance came; the numbers are what a log line shows.
+    enum class Error { OK = 0, UNKNOWN_PATH = 1, BUILT_NOTHING = 2 };
 
     SceneLoader() = delete;
 
@@ -29,8 +31,9 @@ public:
     static bool request_load(std::string_view path);
     // INVALID when the path was never requested or is not registered.
     static Status load_status(std::string_view path);
-    // A new instance; null when the path is unknown or its factory built nothing.
-    static std::unique_ptr<Node> instantiate(std::string_view path);
+    // A new instance; null when the path is unknown or its factory built nothing, with the
+    // reason in `error` when one is given.
+    static std::unique_ptr<Node> instantiate(std::string_view path, Error* error = nullptr);
 };
 
 }  // namespace zk

@@ -69,7 +69,7 @@ public:
     int exit_code() const { return _exit_code; }
 
     // The system's notices, passed on by the App that runs this tree, so nodes can hear them:
-    // the application went to the background (or lost focus), and the system back button.
+    // the application went to the background (not a mere focus loss), and the system back button.
     Signal<> app_paused;
     Signal<> back_requested;
 

@@ -31,6 +31,7 @@ FileError File::open(const std::string& path, Mode mode) {
     int flags = O_CLOEXEC;
     switch (mode) {
         case Mode::READ: flags |= O_RDONLY; break;
+        case Mode::READ_NO_WAIT: flags |= O_RDONLY | O_NONBLOCK; break;
         case Mode::WRITE_TRUNCATE: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
         case Mode::APPEND: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
         case Mode::READ_WRITE: flags |= O_RDWR | O_CREAT; break;
@@ -57,7 +58,7 @@ FileError File::write(std::string_view bytes) {
     return FileError::OK;
 }
 
-FileError File::read_all(std::string& out) {
+FileError File::read_all(std::string& out, std::size_t max_bytes) {
     out.clear();
     if (_fd < 0) return FileError::IO;
     char buf[16384];
@@ -68,6 +69,10 @@ FileError File::read_all(std::string& out) {
             return fail(errno);
         }
         if (n == 0) break;
+        if (static_cast<std::size_t>(n) > max_bytes - out.size()) {
+            out.clear();
+            return FileError::TOO_LARGE;
+        }
         out.append(buf, static_cast<std::size_t>(n));
     }
     return FileError::OK;
@@ -83,6 +88,11 @@ std::int64_t File::size() const {
     struct stat st {};
     if (_fd < 0 || ::fstat(_fd, &st) != 0) return -1;
     return static_cast<std::int64_t>(st.st_size);
+}
+
+bool File::is_regular() const {
+    struct stat st {};
+    return _fd >= 0 && ::fstat(_fd, &st) == 0 && S_ISREG(st.st_mode);
 }
 
 FileError File::flush() { return _fd < 0 ? FileError::IO : FileError::OK; }

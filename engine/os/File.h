@@ -3,6 +3,7 @@
 
 #include "engine/os/FileError.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,7 +12,9 @@ namespace zk {
 
 class File {
 public:
-    enum class Mode { READ, WRITE_TRUNCATE, APPEND, READ_WRITE };
+    // READ_NO_WAIT opens a pipe or device at once instead of waiting for a writer, so that
+    // is_regular can turn it away.
+    enum class Mode { READ, READ_NO_WAIT, WRITE_TRUNCATE, APPEND, READ_WRITE };
 
     File() = default;
     ~File();
@@ -25,9 +28,11 @@ public:
     int last_errno() const { return _last_errno; }
 
     FileError write(std::string_view bytes);
-    FileError read_all(std::string& out);
+    // TOO_LARGE, with `out` cleared, when the rest of the file holds more than max_bytes.
+    FileError read_all(std::string& out, std::size_t max_bytes = SIZE_MAX);
     FileError seek_end();
     std::int64_t size() const;
+    bool is_regular() const;
     // Hands buffered bytes to the OS; writes here are unbuffered, so this is the sync point's cheap half.
     FileError flush();
     // Makes the bytes durable on the disk.

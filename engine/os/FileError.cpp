@@ -13,6 +13,8 @@ const char* file_error_text(FileError e) {
         case FileError::NOT_A_DIRECTORY: return "not a directory";
         case FileError::NO_SPACE: return "no space left";
         case FileError::IO: return "input/output error";
+        case FileError::NOT_REGULAR: return "not a regular file";
+        case FileError::TOO_LARGE: return "too large";
     }
     return "unknown error";
 }

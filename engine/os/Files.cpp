@@ -19,6 +19,15 @@ FileError Files::read_text(const std::string& path, std::string& out) {
     return f.read_all(out);
 }
 
+FileError Files::read_regular(const std::string& path, std::size_t max_bytes, std::string& out) {
+    out.clear();
+    File f;
+    if (FileError e = f.open(path, File::Mode::READ_NO_WAIT); e != FileError::OK) return e;
+    if (!f.is_regular()) return FileError::NOT_REGULAR;
+    if (f.size() > static_cast<std::int64_t>(max_bytes)) return FileError::TOO_LARGE;
+    return f.read_all(out, max_bytes);  // the file may still grow
+}
+
 FileError Files::write_text(const std::string& path, std::string_view text, bool durable) {
     File f;
     if (FileError e = f.open(path, File::Mode::WRITE_TRUNCATE); e != FileError::OK) return e;

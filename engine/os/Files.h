@@ -3,6 +3,7 @@
 
 #include "engine/os/FileError.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,6 +14,9 @@ namespace zk {
 class Files {
 public:
     static FileError read_text(const std::string& path, std::string& out);
+    // The text of a regular file of at most max_bytes, never waiting on a pipe or device:
+    // NOT_REGULAR for anything but a regular file (a link is followed), TOO_LARGE above the cap.
+    static FileError read_regular(const std::string& path, std::size_t max_bytes, std::string& out);
     // With durable set, the bytes are synced to disk before this returns.
     static FileError write_text(const std::string& path, std::string_view text, bool durable = false);
     // Atomically replaces `to` with `from`; with durable set, the folder entry is synced too.

@@ -42,7 +42,10 @@ void GlDrawThread::_loop() {
             if (_worker_bound) _surface.make_current(false);
             _worker_bound = false;
             _release = false;
-            if (_quit) return;
+            if (_quit) {
+                if (_surface.thread_ends) _surface.thread_ends();
+                return;
+            }
         }
         _changed.notify_all();
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace zk {
 namespace {
@@ -51,6 +52,14 @@ std::optional<double> SafeConvert::to_double(const Json& j) {
     const double v = j.get<double>();
     if (!std::isfinite(v)) return std::nullopt;
     return v;
+}
+
+std::optional<Json> SafeConvert::as_number(const Json& j) {
+    if (!j.is_string()) return to_double(j) ? std::optional<Json>(j) : std::nullopt;
+    Json number;
+    std::string error;
+    if (!JsonText::parse(j.get_ref<const std::string&>(), number, error) || !to_double(number)) return std::nullopt;
+    return number;
 }
 
 std::int64_t SafeConvert::int_from_text(std::string_view text) {

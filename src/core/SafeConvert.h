@@ -24,6 +24,9 @@ public:
     static std::int64_t to_int(double v, std::int64_t lo, std::int64_t hi, std::int64_t fallback);
     // A finite JSON number, or nothing.
     static std::optional<double> to_double(const Json& j);
+    // A finite JSON number, or text that reads wholly as one ("3", "61.5"), as a JSON number;
+    // nothing for any other value. Hand-edited files write numbers as text.
+    static std::optional<Json> as_number(const Json& j);
     // Decimal digits with an optional sign, saturating; any other text is 0 (the debug
     // "--give-coins=" option counts text that is not a number as 0).
     static std::int64_t int_from_text(std::string_view text);

@@ -101,10 +101,10 @@ void SceneManager::process(double /*delta*/) {
 
 void SceneManager::_take_loaded_scene() {
     tree()->set_paused(false);
-    std::unique_ptr<Node> scene = SceneLoader::instantiate(_target);
+    SceneLoader::Error error = SceneLoader::Error::OK;
+    std::unique_ptr<Node> scene = SceneLoader::instantiate(_target, &error);
     if (!scene) {
-        // The loader is the only thing that can refuse a scene here: its factory built nothing.
-        Log::error("Could not change to the scene, it built nothing: " + _target, CTX);
+        Log::error(Log::fmt("Could not change to the scene (error %d): %s", static_cast<int>(error), _target.c_str()), CTX);
     } else {
         tree()->change_scene(std::move(scene));
         _current_path = _target;

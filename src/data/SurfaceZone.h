@@ -14,6 +14,8 @@ struct SurfaceZone {
 
     bool operator==(const SurfaceZone&) const = default;
 
+    bool check(std::string& why) const;  // a start on the course
+
     template <class V>
     void visit_fields(V& v) {
         v.field("start_x", start_x);

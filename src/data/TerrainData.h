@@ -32,6 +32,9 @@ struct TerrainData {
 
     bool operator==(const TerrainData&) const = default;
 
+    // Refuses grips, resistances and spray values the riding and the dust cannot work with.
+    bool check(std::string& why) const;
+
     template <class V>
     void visit_fields(V& v) {
         v.field("id", id);

@@ -1,11 +1,14 @@
 #include "data/TrackData.h"
 
+#include "core/SafeConvert.h"
+#include "data/RecordCheck.h"
 #include "engine/math/MathUtil.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cstddef>
 #include <initializer_list>
+#include <limits>
 
 namespace zk {
 namespace {
@@ -36,12 +39,78 @@ std::vector<float> repeat_per_lap(const std::vector<float>& src, std::size_t str
 
 }  // namespace
 
+bool TrackData::check(std::string& why) const {
+    using Range = RecordCheck::Range;
+    constexpr Range X{-CourseLimits::MAX_LENGTH, CourseLimits::MAX_LENGTH};
+    constexpr Range HEIGHT{-CourseLimits::MAX_HEIGHT, CourseLimits::MAX_HEIGHT};
+    constexpr Range DECK{0.0, CourseLimits::MAX_DECK_LENGTH};
+    constexpr Range LEVEL{0.0, CourseLimits::MAX_LEVEL};
+    constexpr std::size_t MAX_PACKED = MAX_PACKED_ENTRIES;
+    double lap = 0.0;
+    for (const TrackSegment& s : segments) lap += s.length;
+    bool tunnels_forward = true;
+    for (std::size_t i = 0; i + TUNNEL_STRIDE <= tunnels.size(); i += TUNNEL_STRIDE) {
+        tunnels_forward = tunnels_forward && tunnels[i] <= tunnels[i + 1];
+    }
+    RecordCheck c(why);
+    c.within("difficulty", difficulty, {1, MAX_DIFFICULTY})
+        .within("unlock_cost", unlock_cost, RecordCheck::COINS)
+        .within("order", order, RecordCheck::ORDER)
+        .within("wind", wind, {-MAX_WIND, MAX_WIND})
+        .within("fuel_drain", fuel_drain, {0.0, MAX_FUEL_DRAIN})
+        .within("gravity_scale", gravity_scale, {MIN_GRAVITY_SCALE, MAX_GRAVITY_SCALE})
+        .within("reward_coins", reward_coins, RecordCheck::COINS)
+        .above("par_time", par_time, {0.0, MAX_PAR_TIME})
+        .within("mountain", mountain, {0.0, CourseLimits::MAX_HEIGHT})
+        .within("lap_length", lap_length, {0.0, CourseLimits::MAX_LENGTH})
+        .size_at_most("lap_marks", lap_marks.size(), MAX_LAPS - 1)
+        .packed("lap_marks", lap_marks, {X})
+        .within("required_cc", required_cc, RecordCheck::CC)
+        .within("laps", laps, {1, MAX_LAPS})
+        .size_at_most("segments", segments.size(), MAX_SEGMENTS)
+        .size_at_most("zones", zones.size(), MAX_ZONES)
+        .within("start_length", start_length, {0.0, CourseLimits::MAX_RUN})
+        .within("end_length", end_length, {0.0, CourseLimits::MAX_RUN})
+        .holds("segments", start_length + laps * lap + end_length <= CourseLimits::MAX_LENGTH,
+               "the course with all its laps is longer than the game builds")
+        .within("checkpoint_spacing", checkpoint_spacing, {MIN_CHECKPOINT_SPACING, CourseLimits::MAX_LENGTH})
+        .size_at_most("coin_groups", coin_groups.size(), MAX_PACKED)
+        .packed("coin_groups", coin_groups, {X})
+        .within("coins_per_group", coins_per_group, {0, MAX_COINS_PER_GROUP})
+        .within("coin_spacing", coin_spacing, {0.0, MAX_COIN_SPACING})
+        .within("coin_height", coin_height, HEIGHT)
+        .size_at_most("nitro_xs", nitro_xs.size(), MAX_PACKED)
+        .packed("nitro_xs", nitro_xs, {X})
+        .within("nitro_height", nitro_height, HEIGHT)
+        .size_at_most("shortcuts", shortcuts.size(), MAX_PACKED * SHORTCUT_STRIDE)
+        .packed("shortcuts", shortcuts, {X, DECK, HEIGHT, LEVEL})
+        .within("shortcut_gap", shortcut_gap, DECK)
+        .size_at_most("bridges", bridges.size(), MAX_PACKED * BRIDGE_STRIDE)
+        .packed("bridges", bridges, {X, DECK, LEVEL})
+        .size_at_most("tunnels", tunnels.size(), MAX_PACKED * TUNNEL_STRIDE)
+        .packed("tunnels", tunnels, {X, X, LEVEL})
+        .holds("tunnels", tunnels_forward, "a tunnel ends before it begins")
+        .size_at_most("props", props.size(), MAX_PACKED * PROP_STRIDE)
+        .packed("props", props, {{0, MAX_PROP_KIND}, X, HEIGHT, {0.0, MAX_PROP_SCALE}, DECK, LEVEL})
+        .colour("prop_tint", prop_tint)
+        .colour("sky_top", sky_top)
+        .colour("sky_bottom", sky_bottom)
+        .colour("far_color", far_color)
+        .colour("near_color", near_color)
+        .colour("water_color", water_color);
+    return c.ok();
+}
+
 double TrackData::total_length() const { return finish_x() + end_length; }
 
 double TrackData::finish_x() const {
     double sum = start_length;
     for (const TrackSegment& s : segments) sum += s.length;
     return sum;
+}
+
+int TrackData::whole(double value) {
+    return static_cast<int>(SafeConvert::to_int(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 0));
 }
 
 int TrackData::active_level() { return g_active_level; }

@@ -1,10 +1,12 @@
 // One track: identity and price, hazards and look, and its course of segments, zones and features.
 #pragma once
 
+#include "data/CourseLimits.h"
 #include "data/SurfaceZone.h"
 #include "data/TrackSegment.h"
 #include "engine/math/Color.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,7 +22,24 @@ struct TrackData {
     static constexpr int TUNNEL_STRIDE = 3;    // x0, x1, min_level
     static constexpr int BRIDGE_STRIDE = 3;    // x0, length, min_level
     static constexpr int SHORTCUT_STRIDE = 4;  // lip x, deck length, drop, min_level
-    static constexpr int MAX_ACTIVE_LEVEL = 4;
+    static constexpr int MAX_ACTIVE_LEVEL = CourseLimits::MAX_LEVEL;
+
+    // The ranges a content file's values keep (check); the course's own are CourseLimits.
+    static constexpr int MAX_DIFFICULTY = 5;  // stars
+    static constexpr int MAX_LAPS = 10;
+    static constexpr std::size_t MAX_SEGMENTS = 1000;
+    static constexpr std::size_t MAX_ZONES = 200;
+    static constexpr std::size_t MAX_PACKED_ENTRIES = 1000;  // per packed array
+    static constexpr double MAX_WIND = 1000.0;
+    static constexpr double MAX_FUEL_DRAIN = 10.0;
+    static constexpr double MIN_GRAVITY_SCALE = 0.05;
+    static constexpr double MAX_GRAVITY_SCALE = 2.0;
+    static constexpr double MAX_PAR_TIME = 3600.0;  // s
+    static constexpr double MIN_CHECKPOINT_SPACING = 500.0;
+    static constexpr int MAX_COINS_PER_GROUP = 50;
+    static constexpr double MAX_COIN_SPACING = 1000.0;
+    static constexpr int MAX_PROP_KIND = 99;
+    static constexpr double MAX_PROP_SCALE = 20.0;
 
     std::string id = "valle_rojo";
     std::string display_name = "Red Valley";
@@ -86,8 +105,16 @@ struct TrackData {
 
     bool operator==(const TrackData&) const = default;
 
+    // Refuses values that would leave the game undefined: out of their ranges, or a course that
+    // unrolls past CourseLimits::MAX_LENGTH.
+    bool check(std::string& why) const;
+
     double total_length() const;
     double finish_x() const;
+
+    // An integer of the record kept as a float (a packed entry's level or kind, an x in a node
+    // name): its whole part, toward zero; a value beyond the int range saturates.
+    static int whole(double value);
 
     // The level gate (0..4) deciding which segments are built in full and which features are placed.
     static int active_level();

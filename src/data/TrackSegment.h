@@ -21,12 +21,9 @@ struct TrackSegment {
 
     bool operator==(const TrackSegment&) const = default;
 
-    // Content files are refused a piece that runs backwards: it would fold the ground over itself.
-    bool check(std::string& why) const {
-        if (length >= 0.0) return true;
-        why = "length: below 0";
-        return false;
-    }
+    // Content files are refused a piece that runs backwards (it would fold the ground over
+    // itself) or whose size would take the course out of its bounds.
+    bool check(std::string& why) const;
 
     template <class V>
     void visit_fields(V& v) {

@@ -23,6 +23,15 @@ struct UpgradeData {
     // Price of the next level, or -1 when none can be bought.
     int cost_for(int current_level) const;
 
+    // The profile keeps levels up to 20; at its top level an upgrade multiplies a stat by
+    // MIN_TOP_FACTOR to MAX_TOP_FACTOR and adds at most MAX_TOP_ADD.
+    static constexpr int MAX_LEVEL = 20;
+    static constexpr double MIN_TOP_FACTOR = 0.5;
+    static constexpr double MAX_TOP_FACTOR = 3.0;
+    static constexpr double MAX_TOP_ADD = 1.0;
+
+    bool check(std::string& why) const;
+
     bool operator==(const UpgradeData&) const = default;
 
     template <class V>

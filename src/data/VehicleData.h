@@ -54,6 +54,10 @@ struct VehicleData {
 
     bool operator==(const VehicleData&) const = default;
 
+    // Refuses values that would leave the simulation undefined: a mass, a wheel or a wheelbase
+    // of nothing, shares outside 0..1, sizes past what the bike can be drawn and driven with.
+    bool check(std::string& why) const;
+
     template <class V>
     void visit_fields(V& v) {
         v.field("id", id);

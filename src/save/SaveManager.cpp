@@ -76,11 +76,15 @@ void SaveManager::ready() { load_game(); }
 std::string SaveManager::_file_path(const char* name) const { return Files::join(save_dir, name); }
 
 bool SaveManager::load_game() {
+    _saves_blocked = false;
     if (Files::make_dirs(save_dir) != FileError::OK) {
         Log::error(Log::fmt("Could not create the save folder %s", save_dir.c_str()), CTX);
+    } else {
+        _check_folder();
     }
+    bool unreadable = false;
     for (const char* name : {MAIN_FILE, TEMP_FILE, BACKUP_FILE}) {
-        const std::optional<Json> payload = _read_verified(_file_path(name));
+        const std::optional<Json> payload = _read_verified(_file_path(name), &unreadable);
         if (!payload) continue;
         data = PlayerData::from_dict(*payload);
         ensure_defaults();
@@ -92,7 +96,13 @@ bool SaveManager::load_game() {
         profile_loaded.emit();
         return true;
     }
-    if (Files::exists(_file_path(MAIN_FILE))) {
+    if (unreadable) {
+        // They may hold the player's progress: a later start, once they can be read, still finds it.
+        Log::error(Log::fmt("Save files in %s cannot be read; playing a new profile that will not be saved over them",
+                            save_dir.c_str()),
+                   CTX);
+        _saves_blocked = true;
+    } else if (Files::exists(_file_path(MAIN_FILE))) {
         Log::error("All save files are corrupt; creating a new profile", CTX);
         _set_aside_main();
     }
@@ -100,11 +110,23 @@ bool SaveManager::load_game() {
     ensure_defaults();
     _dirty = true;
     profile_loaded.emit();
-    save_game();
+    if (!_saves_blocked) save_game();
     return false;
 }
 
+void SaveManager::_check_folder() const {
+    std::vector<std::string> names;
+    const FileError e = Files::list_dir(save_dir, names);
+    if (e != FileError::OK) {
+        Log::error(Log::fmt("The save folder %s cannot be read (%s)", save_dir.c_str(), file_error_text(e)), CTX);
+    }
+}
+
 bool SaveManager::save_game() {
+    if (_saves_blocked) {
+        Log::error(Log::fmt("Not saving: the save files in %s could not be read", save_dir.c_str()), CTX);
+        return false;
+    }
     if (Files::make_dirs(save_dir) != FileError::OK) {
         Log::error(Log::fmt("Could not create the save folder %s", save_dir.c_str()), CTX);
         return false;
@@ -172,15 +194,22 @@ bool SaveManager::reset_directory(const std::string& dir) {
     return load_game();
 }
 
-std::optional<Json> SaveManager::_read_verified(const std::string& path) const {
+std::optional<Json> SaveManager::_read_verified(const std::string& path, bool* unreadable) const {
     std::string text;
-    const FileError read = Files::read_text(path, text);
-    if (read == FileError::NOT_FOUND) return std::nullopt;
+    const FileError read = Files::read_regular(path, MAX_FILE_BYTES, text);
+    // A save folder that is a file holds no save files.
+    if (read == FileError::NOT_FOUND || read == FileError::NOT_A_DIRECTORY) return std::nullopt;
     const auto damaged = [&path](const char* why) {
         Log::warn(Log::fmt("Damaged save file %s: %s", path.c_str(), why), CTX);
         return std::nullopt;
     };
-    if (read != FileError::OK) return damaged(file_error_text(read));
+    // A pipe, a device or a giant file is no profile: it goes through the normal recovery.
+    if (read == FileError::NOT_REGULAR || read == FileError::TOO_LARGE) return damaged(file_error_text(read));
+    if (read != FileError::OK) {
+        Log::error(Log::fmt("Cannot read the save file %s (%s)", path.c_str(), file_error_text(read)), CTX);
+        if (unreadable != nullptr) *unreadable = true;
+        return std::nullopt;
+    }
     if (text.empty()) return damaged("empty");
     Json envelope;
     std::string error;

@@ -1,14 +1,15 @@
 // Owns the one live profile and keeps it safe on disk. Every save goes to a temporary file that is
 // synced and read back verified before it replaces the main file; the previous main file becomes
 // the backup, but only when it still verifies. Loading falls back from the main file to the
-// temporary file to the backup. One of the game's global singletons: start-up connects
-// App::app_paused and, before quitting, App::close_requested to save_if_dirty.
+// temporary file to the backup. One of the game's global singletons: start-up connects the
+// app's move to the background, its focus loss and, before quitting, its close to save_if_dirty.
 #pragma once
 
 #include "engine/core/Node.h"
 #include "engine/core/Signal.h"
 #include "save/PlayerData.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -22,6 +23,8 @@ public:
     static constexpr const char* TEMP_FILE = "profile.tmp";      // the write in progress
     static constexpr const char* BACKUP_FILE = "profile.bak";    // the previous main file
     static constexpr const char* CORRUPT_FILE = "profile.corrupt";  // a damaged main file set aside
+    // Far above any real profile (a few KiB): a larger file is damaged, and never read whole.
+    static constexpr std::size_t MAX_FILE_BYTES = 16u << 20;
 
     // Keeps running while the game is paused; loads when it first enters the tree.
     SaveManager();
@@ -29,7 +32,9 @@ public:
     // The game's singleton: the first SaveManager made, until it is destroyed.
     static SaveManager* instance();
 
-    // True when a save file was loaded, false when a new profile was made (and saved).
+    // True when a save file was loaded, false when a new profile was made (and saved). When
+    // save files exist that cannot be read, the new profile is played but never saved over them,
+    // until a later load.
     bool load_game();
     // True when the profile is on disk; on false the previous files are as they were.
     bool save_game();
@@ -64,9 +69,11 @@ protected:
 
 private:
     std::string _file_path(const char* name) const;
-    // The payload of a file whose envelope verifies; nothing (after a warning for a damaged one)
-    // otherwise.
-    std::optional<Json> _read_verified(const std::string& path) const;
+    // The payload of a regular file whose envelope verifies; nothing otherwise, after a warning
+    // for a damaged one, or an error for one that exists but cannot be read, which also sets
+    // `unreadable` when given.
+    std::optional<Json> _read_verified(const std::string& path, bool* unreadable = nullptr) const;
+    void _check_folder() const;
     bool _write_durably(const std::string& path, const std::string& text) const;
     // Makes the main file the newest good profile before a new write replaces the temporary file:
     // a damaged main file is set aside, and a verified temporary file whose promotion was cut
@@ -77,6 +84,7 @@ private:
 
     int _recoveries = 0;
     bool _dirty = false;
+    bool _saves_blocked = false;  // save files that could not be read must not be overwritten
 };
 
 }  // namespace zk

@@ -2,7 +2,6 @@
 
 #include "core/Log.h"
 #include "core/PhysLayers.h"
-#include "engine/math/MathUtil.h"
 #include "engine/physics/StaticBody2D.h"
 #include "tracks/Checkpoint.h"
 #include "tracks/CoinPickup.h"
@@ -16,7 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace zk {
 namespace {
@@ -35,21 +33,16 @@ constexpr double DECK_ABOVE = 260.0;
 constexpr double DECK_BELOW = 40.0;
 constexpr double DECK_RESPAWN_INSET = 40.0;  // a respawn this far inside a deck's ends stands on it
 
-// Packed entries read whole; a trailing partial entry is ignored, and so is an entry above the gate.
+// Packed entries read whole; a trailing partial entry is ignored, and so is an entry whose level
+// (its last field, an integer) is above the gate.
 template <class Each>
 void for_each_active(const std::vector<float>& packed, int stride, Each each) {
     const auto n = static_cast<std::size_t>(stride);
     for (std::size_t i = 0; i + n <= packed.size(); i += n) {
         const auto field = [&](std::size_t f) { return static_cast<double>(packed[i + f]); };
-        if (field(n - 1) > TrackData::active_level()) continue;
+        if (TrackData::whole(field(n - 1)) > TrackData::active_level()) continue;
         each(field);
     }
-}
-
-// The integer part of an x from the content, for node names; a value no int holds gives its limit.
-int whole(double x) {
-    if (!is_finite(x)) return 0;
-    return static_cast<int>(clampd(x, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -243,7 +236,7 @@ void TrackManager::_build_shortcuts() {
         const double y = ground_y_at(lip) + drop;
         _add_deck(Log::fmt("Shortcut%d", static_cast<int>(_shortcuts.size())), false, x0, x1, y);
         const int decks = static_cast<int>(_shortcuts.size());
-        const int n = std::max(static_cast<int>(length / SHORTCUT_COIN_GAP), MIN_DECK_COINS);
+        const int n = std::max(TrackData::whole(length / SHORTCUT_COIN_GAP), MIN_DECK_COINS);
         for (int k = 0; k < n; ++k) {
             const Vec2 at{x0 + (k + 0.5) * length / n, y - SHORTCUT_COIN_LIFT};
             _add_bonus_coin(Log::fmt("ShortcutCoin%d_%d", decks, k), at);
@@ -258,11 +251,11 @@ void TrackManager::_build_bridges() {
     for_each_active(_track->bridges, TrackData::BRIDGE_STRIDE, [&](auto field) {
         const double x0 = field(0), length = field(1);
         const double y = ground_y_at(x0 - RIM_LOOKBACK);
-        _add_deck(Log::fmt("Bridge%d", whole(x0)), true, x0, x0 + length, y);
-        const int n = std::max(static_cast<int>(length / BRIDGE_COIN_GAP), MIN_DECK_COINS);
+        _add_deck(Log::fmt("Bridge%d", TrackData::whole(x0)), true, x0, x0 + length, y);
+        const int n = std::max(TrackData::whole(length / BRIDGE_COIN_GAP), MIN_DECK_COINS);
         for (int k = 0; k < n; ++k) {
             const Vec2 at{x0 + (k + 0.5) * length / n, y - BRIDGE_COIN_LIFT};
-            _add_bonus_coin(Log::fmt("BridgeCoin%d_%d", whole(x0), k), at);
+            _add_bonus_coin(Log::fmt("BridgeCoin%d_%d", TrackData::whole(x0), k), at);
         }
     });
 }
@@ -281,7 +274,7 @@ void TrackManager::_find_abysses() {
 
 void TrackManager::_build_spike_fields() {
     for (const Abyss& a : _abysses) {
-        make_child<SpikeField>(Log::fmt("Spikes%d", whole(a.x0)))->build(points(), a.x0, a.x1, a.rim, a.depth);
+        make_child<SpikeField>(Log::fmt("Spikes%d", TrackData::whole(a.x0)))->build(points(), a.x0, a.x1, a.rim, a.depth);
     }
 }
 
@@ -293,7 +286,7 @@ void TrackManager::_build_tunnels() {
         _tunnel_ranges.push_back({x0, x1});
         if (!_with_visual) return;
         const std::shared_ptr<const TerrainData> terrain = _terrain_at(x0);
-        auto* tunnel = make_child<TunnelPass>(Log::fmt("Tunnel%d", whole(x0)));
+        auto* tunnel = make_child<TunnelPass>(Log::fmt("Tunnel%d", TrackData::whole(x0)));
         tunnel->style = _track->underground;
         tunnel->build(points(), x0, x1, terrain->color_fill, terrain->color_top);
     });

@@ -32,12 +32,13 @@ void TouchControls::exit_tree() {
     // No action may stay pressed after the race.
     release_all();
     _raw_input.disconnect();
+    _mouse_held = false;  // its release will not be heard out of the tree
     Control::exit_tree();
 }
 
 void TouchControls::release_all() {
+    // The mouse button may still be down: a later move with it presses again, as a finger would.
     _fingers.clear();
-    _mouse_held = false;
     _sync_actions();
 }
 
@@ -96,6 +97,8 @@ int TouchControls::hit_test(Vec2 local) {
 }
 
 bool TouchControls::_on_raw_input(const InputEvent& e) {
+    // The button is followed even while hidden, so a later move knows whether it is down.
+    if (e.type == InputEvent::Type::MOUSE_BUTTON && e.mouse_button == MouseButton::LEFT) _mouse_held = e.pressed;
     if (!is_visible_in_tree()) return false;
     switch (e.type) {
         case InputEvent::Type::SCREEN_TOUCH:
@@ -110,7 +113,6 @@ bool TouchControls::_on_raw_input(const InputEvent& e) {
             break;
         case InputEvent::Type::MOUSE_BUTTON:
             if (!mouse_emulation || e.mouse_button != MouseButton::LEFT) break;
-            _mouse_held = e.pressed;
             if (e.pressed) {
                 _finger_down(MOUSE_FINGER, e.position);
             } else {

@@ -78,12 +78,14 @@ double VehicleStats::wheel_inertia() const { return 0.6 * wheel_mass * wheel_rad
 double VehicleStats::max_wheel_omega() const { return max_speed / wheel_radius; }
 
 std::vector<std::pair<std::string, double>> VehicleStats::ratings() const {
-    // A record with zero mass would give NaN; an empty bar is the honest answer.
     const auto bar = [](double v) { return std::isnan(v) ? 0.0 : clampd(v, 0.0, 1.0); };
+    // A record without mass has no acceleration to rate: an empty bar, not a division by nothing.
+    const double acceleration =
+        chassis_mass > 0.0 ? (engine_torque / TORQUE_SCALE / chassis_mass) / 18000.0 * 0.7 + (power_shape - 1.0) / 2.5 * 0.3
+                           : 0.0;
     return {
         {"speed", bar(max_speed / 1600.0)},
-        {"acceleration", bar((engine_torque / TORQUE_SCALE / chassis_mass) / 18000.0 * 0.7 +
-                             (power_shape - 1.0) / 2.5 * 0.3)},
+        {"acceleration", bar(acceleration)},
         {"weight", bar(chassis_mass / 20.0)},
         {"torque", bar(engine_torque / TORQUE_SCALE / 160000.0)},
         {"grip", bar(tire_grip / 1.5)},

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace zk {
 namespace {
@@ -38,6 +39,26 @@ TEST(SafeConvert, JsonNumbersSaturateIntoTheRange) {
     EXPECT_FALSE(SafeConvert::to_double(Json(std::nan(""))).has_value());
     EXPECT_FALSE(SafeConvert::to_double(Json("1.5")).has_value());
     EXPECT_EQ(SafeConvert::to_double(Json(3)), 3.0);
+}
+
+TEST(SafeConvert, NumbersWrittenAsTextReadAsNumbers) {
+    struct Case {
+        Json value;
+        std::optional<double> expected;
+    };
+    const Case cases[] = {
+        {Json("3"), 3.0},          {Json("61.5"), 61.5},  {Json("-2e3"), -2000.0}, {Json(" 5 "), 5.0},
+        {Json(7), 7.0},            {Json("1e999"), {}},   {Json("abc"), {}},      {Json("3 laps"), {}},
+        {Json("\"5\""), {}},       {Json(""), {}},        {Json(true), {}},       {Json("true"), {}},
+        {Json(std::nan("")), {}},  {Json::array({1}), {}}, {Json(), {}},
+    };
+    for (const Case& c : cases) {
+        const std::optional<Json> number = SafeConvert::as_number(c.value);
+        ASSERT_EQ(number.has_value(), c.expected.has_value()) << c.value.dump();
+        if (number) {
+            EXPECT_EQ(number->get<double>(), *c.expected) << c.value.dump();
+        }
+    }
 }
 
 TEST(SafeConvert, CommandLineTextSaturatesAndNonNumbersAreZero) {

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace zk {
 namespace {
@@ -64,7 +66,7 @@ UpgradeData sample<UpgradeData>() {
     u.id = "suspension";
     u.order = 3;
     u.max_level = 2;
-    u.costs = {150, 2147483647};
+    u.costs = {150, 999999999};
     u.mods = {{"susp_stiffness", 0.08}, {"susp_travel", 0.05}};
     u.adds = {{"stability", 0.1}};
     return u;
@@ -81,7 +83,7 @@ TrackData sample<TrackData>() {
     t.zones = {SurfaceZone::make(0.0, "dirt"), SurfaceZone::make(1500.5, "ice")};
     t.lap_marks = {3700.0f};
     t.props = {10.0f, 1234.5f, 0.0f, 1.25f, 0.0f, 3.0f};
-    t.shortcuts = {0.1f, -0.0f, 3.0e38f, 2.0f};
+    t.shortcuts = {0.1f, -0.0f, 9999.5f, 2.0f};
     t.water_color = Color(0.0, 0.5, 1.0, 0.0);
     return t;
 }
@@ -121,17 +123,38 @@ TEST(RecordJson, FieldsAFileLeavesOutKeepTheirDefaults) {
     EXPECT_EQ(v, expected);
 }
 
+// Fields of every number type and no range of their own, so only the fit to the type counts.
+struct Numbers {
+    static constexpr std::string_view CLASS_NAME = "Numbers";
+    int whole = 0;
+    int most = 0;
+    int least = 0;
+    double huge = 0.0;
+    double small = 0.0;
+    std::vector<float> floats;
+    template <class V>
+    void visit_fields(V& v) {
+        v.field("whole", whole);
+        v.field("most", most);
+        v.field("least", least);
+        v.field("huge", huge);
+        v.field("small", small);
+        v.field("floats", floats);
+    }
+};
+
 TEST(RecordJson, NumbersThatFitTheirFieldAreAccepted) {
-    VehicleData v;
-    ASSERT_EQ(read_fields_text(R"({"price": 250.0, "displacement_cc": 2147483647, "podiums_needed": -2147483648,
-                                   "torque": 1e300, "grip": 3})",
-                               v),
+    Numbers n;
+    ASSERT_EQ(read_fields_text(R"({"whole": 250.0, "most": 2147483647, "least": -2147483648, "huge": 1e300,
+                                   "small": 3, "floats": [3.0e38, -0.0]})",
+                               n),
               "");
-    EXPECT_EQ(v.price, 250);
-    EXPECT_EQ(v.displacement_cc, 2147483647);
-    EXPECT_EQ(v.podiums_needed, -2147483647 - 1);
-    EXPECT_DOUBLE_EQ(v.torque, 1e300);
-    EXPECT_DOUBLE_EQ(v.grip, 3.0);
+    EXPECT_EQ(n.whole, 250);
+    EXPECT_EQ(n.most, 2147483647);
+    EXPECT_EQ(n.least, -2147483647 - 1);
+    EXPECT_DOUBLE_EQ(n.huge, 1e300);
+    EXPECT_DOUBLE_EQ(n.small, 3.0);
+    EXPECT_EQ(n.floats, (std::vector<float>{3.0e38f, -0.0f}));
 }
 
 TEST(RecordJson, AValueThatDoesNotFitFailsTheFileNamingTheField) {
@@ -158,7 +181,7 @@ TEST(RecordJson, AValueThatDoesNotFitFailsTheFileNamingTheField) {
         {track, R"({"tunnels": 5})", "tunnels: expected a list"},
         {track, R"({"segments": [{}, {"length": "long"}]})", "segments[1].length: expected a number"},
         {track, R"({"segments": [{"kind": 12}]})", "segments[0].kind: no segment kind 12"},
-        {track, R"({"segments": [{"length": 0}, {"length": -0.5}]})", "segments[1].length: below 0"},
+        {track, R"({"segments": [{"length": 0}, {"length": -0.5}]})", "segments[1].length: -0.5 is outside 0 to 20000"},
         {track, R"({"zones": [[0, "dirt"]]})", "zones[0]: expected an object"},
         {upgrade, R"({"costs": [100, 1.5]})", "costs[1]: expected a whole number"},
         {upgrade, R"({"mods": {"max_speed": "fast"}})", "mods[max_speed]: expected a number"},

@@ -89,3 +89,29 @@ TEST(TrackData, ActiveLevelStaysWithinTheGate) {
 
 }  // namespace
 }  // namespace zk
+
+namespace zk {
+namespace {
+
+// Rules across fields that no single value breaks; each names the field a player would edit.
+TEST(TrackData, CheckRefusesACourseTooLongToBuildAndTunnelsThatRunBackwards) {
+    TrackData t;
+    std::string why;
+    EXPECT_TRUE(t.check(why)) << why;
+    t.segments.assign(40, TrackSegment::make(TrackSegment::Kind::FLAT, 10'000.0));
+    t.laps = 2;
+    EXPECT_TRUE(t.check(why)) << why;
+    t.laps = 2 * TrackData::MAX_LAPS / 3;
+    EXPECT_FALSE(t.check(why));
+    EXPECT_EQ(why, "segments: the course with all its laps is longer than the game builds");
+    t = TrackData{};
+    t.tunnels = {100.0f, 900.0f, 0.0f, 2000.0f, 1500.0f, 1.0f};
+    EXPECT_FALSE(t.check(why));
+    EXPECT_EQ(why, "tunnels: a tunnel ends before it begins");
+    t.tunnels = {100.0f, 900.0f, 0.0f, 2000.0f, 2500.0f, 9.0f};
+    EXPECT_FALSE(t.check(why));
+    EXPECT_EQ(why, "tunnels[5]: 9 is outside 0 to 4");
+}
+
+}  // namespace
+}  // namespace zk

@@ -37,29 +37,43 @@ TEST(PlayerData, FromDictRepairsEveryField) {
         {R"({"player_name": ")" + repeat("ABCDEFGHIJ", 3) + R"("})", "/player_name", R"("ABCDEFGHIJABCDEFGHIJ")"},
         {R"({"player_name": ")" + repeat("\u00e9", 25) + R"("})", "/player_name", "\"" + repeat("\u00e9", 20) + "\""},
         {R"({"player_name": ""})", "/player_name", R"("")"},
-        {R"({"player_name": 42})", "/player_name", R"("Rider")"},
+        {R"({"player_name": 42})", "/player_name", R"("42")"},
+        {R"({"player_name": [1]})", "/player_name", R"("Rider")"},
         {R"({"coins": -50})", "/coins", "0"},
         {R"({})", "/coins", "0"},
         {R"({"coins": 12.9})", "/coins", "12"},
         {R"({"coins": 1e300})", "/coins", max},
         {R"({"coins": 99999999999999999999})", "/coins", max},
         {R"({"coins": 18446744073709551615})", "/coins", max},
-        {R"({"coins": "500"})", "/coins", "0"},
+        {R"({"coins": "500"})", "/coins", "500"},
+        {R"({"coins": "-5"})", "/coins", "0"},
+        {R"({"coins": "12.9"})", "/coins", "12"},
+        {R"({"coins": "lots"})", "/coins", "0"},
+        {R"({"coins": true})", "/coins", "0"},
+        {R"({"coins": "1e999"})", "/coins", "0"},
         {R"({"unlocked_vehicles": ["rookie", 5, "rookie", "falcon"]})", "/unlocked_vehicles", R"(["rookie", "falcon"])"},
         {R"({"unlocked_tracks": "valle_rojo"})", "/unlocked_tracks", "[]"},
-        {R"({"selected_vehicle": 7})", "/selected_vehicle", R"("rookie")"},
+        {R"({"selected_vehicle": 7})", "/selected_vehicle", R"("7")"},
+        {R"({"selected_vehicle": null})", "/selected_vehicle", R"("rookie")"},
         {R"({"selected_track": "noche"})", "/selected_track", R"("noche")"},
         {R"({"upgrades": {"rookie": {"engine": 99, "tyres": -3, "frame": 2.7, "turbo": 1e300, "x": "a"}, "bad": 5}})",
          "/upgrades", R"({"rookie": {"engine": 20, "tyres": 0, "frame": 2, "turbo": 20}})"},
+        {R"({"upgrades": {"rookie": {"engine": "3", "tyres": "44", "frame": false}}})", "/upgrades",
+         R"({"rookie": {"engine": 3, "tyres": 20}})"},
         {R"({"records": {"a": {"time": 0}, "b": {"time": 61.5}, "c": "x", "d": {"time": -2}, "e": {"time": "fast"},
                          "f": {"time": 70, "vehicle": "falcon", "date": "2024-03-09"}}})",
          "/records", R"({"b": {"time": 61.5, "vehicle": "", "date": ""},
                          "f": {"time": 70.0, "vehicle": "falcon", "date": "2024-03-09"}})"},
+        {R"({"records": {"a": {"time": "61.5", "vehicle": 7}, "b": {"time": "-1"}}})", "/records",
+         R"({"a": {"time": 61.5, "vehicle": "7", "date": ""}})"},
         {R"({"customization": {"rookie": {"paint": -3, "suit": 12}, "x": {}, "y": 3}})", "/customization",
          R"({"rookie": {"paint": 0, "suit": 8}, "x": {"paint": 0, "suit": 0}})"},
         {R"({"stats": {"races": -4, "wins": 7, "podiums": 1e30, "extra": 3}})", "/stats",
          R"({"races": 0, "finished": 0, "crashes": 0, "coins_earned": 0, "wins": 7, "podiums": )" + max + "}"},
         {R"({"stats": [1, 2]})", "/stats/races", "0"},
+        {R"({"stats": {"races": "5", "wins": "many"}})", "/stats/races", "5"},
+        {R"({"customization": {"rookie": {"paint": "2", "suit": "x"}}})", "/customization",
+         R"({"rookie": {"paint": 2, "suit": 0}})"},
         {R"({"settings": {"blood": "no"}})", "/settings/blood", "true"},
         {R"({"settings": {"vol_music": 1}})", "/settings/vol_music", "1.0"},
         {R"({"settings": {"vol_sfx": 1.7, "vol_env": -0.2}})", "/settings/vol_sfx", "1.0"},
@@ -77,6 +91,28 @@ TEST(PlayerData, FromDictRepairsEveryField) {
     for (const Case& c : cases) {
         const Json out = stored(PlayerData::from_dict(parsed(c.input)));
         EXPECT_EQ(out.at(Json::json_pointer(c.pointer)), parsed(c.expected)) << c.input;
+    }
+}
+
+TEST(PlayerData, AValueThatDoesNotConvertIsLoggedWithItsFieldAndKeepsTheDefault) {
+    test::TempUserDir user;
+    const PlayerData p = PlayerData::from_dict(parsed(R"({"coins": "lots", "upgrades": {"rookie": {"engine": [3]}},
+        "records": {"valle_rojo": {"time": "fast"}}, "stats": {"wins": {}}, "customization": {"rookie": {"suit": null}},
+        "settings": {"blood": "no"}, "player_name": true})"));
+    EXPECT_EQ(p.coins, 0);
+    EXPECT_TRUE(p.upgrades.at("rookie").empty());
+    EXPECT_TRUE(p.records.empty());
+    EXPECT_EQ(p.player_name, "Rider");
+    EXPECT_TRUE(p.settings.blood);
+    const std::string log = user.log_text();
+    for (const char* line : {"The profile's coins holds a string, not a whole number; the default stays",
+                             "The profile's upgrades.rookie.engine holds an array, not a whole number",
+                             "The profile's records.valle_rojo.time holds a string, not a number",
+                             "The profile's stats.wins holds an object, not a whole number",
+                             "The profile's customization.rookie.suit holds null, not a whole number",
+                             "The profile's settings.blood holds a string, not true or false",
+                             "The profile's player_name holds a boolean, not text"}) {
+        EXPECT_NE(log.find(line), std::string::npos) << "expected \"" << line << "\" in:\n" << log;
     }
 }
 
@@ -110,7 +146,7 @@ TEST(PlayerData, AnInvalidOrMissingPlayerIdIsReplaced) {
         {R"({"player_id": "0123456789ABCDEF01234567"})", false, true},
         {R"({"player_id": "0123456789abcdef0123456"})", false, true},
         {R"({"player_id": "../../0123456789abcdef01"})", false, true},
-        {R"({"player_id": 12})", false, false},
+        {R"({"player_id": 12})", false, true},
     };
     for (const Case& c : cases) {
         const int warns = Log::warn_count();

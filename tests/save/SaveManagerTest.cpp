@@ -3,15 +3,19 @@
 #include "engine/core/SceneTree.h"
 #include "engine/os/Crypto.h"
 #include "engine/os/Files.h"
+#include "support/ChildProcess.h"
 #include "support/TempContent.h"
 #include "support/TempDir.h"
 #include "support/TempUserDir.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace zk {
@@ -279,6 +283,105 @@ TEST_F(SaveManagerTest, WhenNothingVerifiesTheMainFileIsSetAsideAndANewProfileSa
     EXPECT_EQ(read(CORRUPT), "garbage");
     EXPECT_NE(m.data.player_id, ID);
     EXPECT_EQ(generation_in(read(MAIN)), 0);
+}
+
+// Each load runs in a child with a time and memory limit: before the files were checked, a pipe
+// hung the start and /dev/zero grew memory until the program aborted.
+TEST_F(SaveManagerTest, APipeADeviceAFolderOrAGiantFileInPlaceOfTheProfileIsDamagedAndRecovered) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"pipe", [](const std::string& p) { ::mkfifo(p.c_str(), 0600); }, "not a regular file"},
+        {"link to /dev/zero", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }, "not a regular file"},
+        {"folder", [](const std::string& p) { fs::create_directory(p); }, "not a regular file"},
+        {"giant file", [](const std::string& p) {
+             Files::write_text(p, "{");
+             fs::resize_file(p, SaveManager::MAX_FILE_BYTES + 1);  // sparse: nothing is written
+         }, "too large"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(user.path(SaveManager::SAVE_FOLDER));
+        write(BACKUP, envelope_of(1));
+        c.make(path(MAIN));
+        Log::shutdown();
+        test::ChildProcess child([] {
+            test::ChildProcess::limit_memory(1ull << 30);
+            SaveManager m;
+            return m.load_game() && m.data.coins == 1 ? 0 : 1;
+        });
+        const test::ChildProcess::Outcome out = child.wait_for(std::chrono::seconds(20));
+        EXPECT_EQ(out.end, test::ChildProcess::End::EXITED) << "the load hung or crashed";
+        EXPECT_EQ(out.code, 0) << "the backup was not loaded";
+        EXPECT_TRUE(logged(std::string("[WARN] [SaveManager] Damaged save file ") + path(MAIN) + ": " + c.reason));
+        EXPECT_TRUE(logged("[WARN] [SaveManager] Profile recovered from profile.bak"));
+    }
+}
+
+// Root reads every file, so the child drops to an unprivileged user for these two.
+class UnreadableSaveTest : public SaveManagerTest {
+protected:
+    // Everything of the test's user folder open to the child, but the save files under test.
+    void open_user_folder_to_the_child() const {
+        namespace fs = std::filesystem;
+        Log::shutdown();
+        fs::permissions(user.path(""), fs::perms::all);
+        for (const auto& entry : fs::recursive_directory_iterator(user.path(""))) {
+            if (entry.path().parent_path() != user.path(SaveManager::SAVE_FOLDER)) fs::permissions(entry.path(), fs::perms::all);
+        }
+        fs::permissions(user.path(SaveManager::SAVE_FOLDER), fs::perms::all);
+    }
+    // 0 when the child loaded no profile and refused to save the new one.
+    static int load_and_try_to_save() {
+        SaveManager m;
+        if (m.load_game()) return 1;
+        m.data.coins = 5;
+        return m.commit() ? 2 : 0;
+    }
+    void expect_child_refused_to_save() const {
+        test::ChildProcess child(load_and_try_to_save, true);
+        const test::ChildProcess::Outcome out = child.wait_for(std::chrono::seconds(20));
+        ASSERT_EQ(out.end, test::ChildProcess::End::EXITED);
+        ASSERT_NE(out.code, test::ChildProcess::SETUP_FAILED) << "could not drop to an unprivileged user";
+        EXPECT_EQ(out.code, 0) << (out.code == 1 ? "a profile was loaded" : "the new profile was saved");
+    }
+};
+
+TEST_F(UnreadableSaveTest, AProfileThatExistsButCannotBeReadIsNeverOverwrittenByANewOne) {
+    const std::string original = envelope_of(7);
+    write(MAIN, original);
+    open_user_folder_to_the_child();
+    std::filesystem::permissions(path(MAIN), std::filesystem::perms::owner_write);
+
+    expect_child_refused_to_save();
+    std::filesystem::permissions(path(MAIN), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(read(MAIN), original);
+    EXPECT_FALSE(Files::exists(path(CORRUPT)));
+    EXPECT_FALSE(Files::exists(path(TEMP)));
+    EXPECT_TRUE(logged("[ERROR] [SaveManager] Cannot read the save file " + path(MAIN) + " (access denied)"));
+    EXPECT_TRUE(logged("[ERROR] [SaveManager] Save files in " + user.path(SaveManager::SAVE_FOLDER) +
+                       " cannot be read; playing a new profile that will not be saved over them"));
+    EXPECT_TRUE(logged("[ERROR] [SaveManager] Not saving: the save files in " + user.path(SaveManager::SAVE_FOLDER) +
+                       " could not be read"));
+}
+
+TEST_F(UnreadableSaveTest, AnUnreadableSaveFolderIsSaidInTheLogAndNotTakenForAFirstRun) {
+    const std::string original = envelope_of(7);
+    write(MAIN, original);
+    open_user_folder_to_the_child();
+    const std::string folder = user.path(SaveManager::SAVE_FOLDER);
+    std::filesystem::permissions(folder, std::filesystem::perms::none);
+
+    expect_child_refused_to_save();
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    EXPECT_EQ(read(MAIN), original);
+    EXPECT_TRUE(logged("[ERROR] [SaveManager] The save folder " + folder + " cannot be read (access denied)"));
+    EXPECT_TRUE(logged("[ERROR] [SaveManager] Save files in " + folder +
+                       " cannot be read; playing a new profile that will not be saved over them"));
 }
 
 TEST_F(SaveManagerTest, LoadingAddsDefaultUnlocksAndRepairsTheSelection) {

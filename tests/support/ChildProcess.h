@@ -1,82 +1,95 @@
-// Runs another program of the build (the game binary as a server, say) with an environment of
-// the test's choosing, and ends it when the test is done with it.
+// Runs a piece of a test in a child process: one that may crash or hang without taking the test
+// binary with it, or one that must not have the root's right to read every file. The child
+// reports through its exit code and the files it leaves; it ends with _exit, so the parent's
+// temporary folders are not removed by it.
 #pragma once
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
-#include <filesystem>
-#include <string>
+#include <csignal>
+#include <cstdlib>
+#include <cstdio>
+#include <functional>
+#include <grp.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <thread>
-#include <vector>
+#include <unistd.h>
 
 namespace zk::test {
 
-// The folder of the running test binary, where the build puts its other programs.
-inline std::string build_dir() { return std::filesystem::read_symlink("/proc/self/exe").parent_path().string(); }
-
 class ChildProcess {
 public:
-    ChildProcess() = default;
-    ~ChildProcess() { stop(); }
+    using Clock = std::chrono::steady_clock;
+    static constexpr uid_t NOBODY = 65534;  // the unprivileged user and group of Debian
+    static constexpr int SETUP_FAILED = 125;
+
+    enum class End { EXITED, CRASHED, HUNG };
+    struct Outcome {
+        End end = End::CRASHED;
+        int code = -1;  // the exit code when EXITED, else the signal
+    };
+
+    // `body` returns the child's exit code. With `unprivileged`, a child of root runs as nobody.
+    explicit ChildProcess(const std::function<int()>& body, bool unprivileged = false) {
+        std::fflush(nullptr);
+        _pid = fork();
+        if (_pid != 0) return;
+        if (unprivileged && geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(NOBODY) != 0 || setuid(NOBODY) != 0)) {
+            _exit(SETUP_FAILED);
+        }
+        int code = SETUP_FAILED;
+        try {
+            code = body();
+        } catch (...) {
+            // As an uncaught exception ends the game: never back into the parent's test.
+            std::abort();
+        }
+        std::fflush(nullptr);
+        _exit(code);
+    }
+    ~ChildProcess() {
+        if (_pid > 0) wait(Clock::now());
+    }
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
-    // Standard output and error go to `output_file`. False when it could not be started.
-    bool start(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& env,
-               const std::string& output_file) {
-        std::vector<char*> argv{const_cast<char*>(program.c_str())};
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&files, STDOUT_FILENO, STDERR_FILENO);
-        const int error = posix_spawn(&_pid, program.c_str(), &files, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&files);
-        if (error != 0) _pid = -1;
-        return _pid > 0;
+    // A child still running at `deadline` is killed and counts as hung.
+    Outcome wait(Clock::time_point deadline) {
+        Outcome out;
+        while (!ended(deadline, out)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return out;
     }
-
-    // The exit code once the program has ended within `seconds`; -1 when it is still running
-    // (or died of a signal).
-    int wait_exit(double seconds) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (_pid > 0) {
-            int status = 0;
-            const pid_t done = waitpid(_pid, &status, WNOHANG);
-            if (done == _pid) {
-                _pid = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            if (std::chrono::steady_clock::now() > deadline) return -1;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return -1;
-    }
-
-    // Asks the program to quit as a user's system would; kills it if it does not.
-    int stop(double seconds = 5.0) {
-        if (_pid <= 0) return -1;
-        kill(_pid, SIGTERM);
-        const int code = wait_exit(seconds);
-        if (_pid > 0) {
+    // Without waiting: false while the child runs and `deadline` has not come.
+    bool ended(Clock::time_point deadline, Outcome& out) {
+        if (_pid <= 0) return true;
+        int status = 0;
+        const pid_t done = waitpid(_pid, &status, WNOHANG);
+        if (done == 0 && Clock::now() < deadline) return false;
+        if (done == 0) {
             kill(_pid, SIGKILL);
-            waitpid(_pid, nullptr, 0);
-            _pid = -1;
+            waitpid(_pid, &status, 0);
+            out = {End::HUNG, SIGKILL};
+        } else if (done == _pid && WIFEXITED(status)) {
+            out = {End::EXITED, WEXITSTATUS(status)};
+        } else {
+            out = {End::CRASHED, done == _pid && WIFSIGNALED(status) ? WTERMSIG(status) : -1};
         }
-        return code;
+        _pid = -1;
+        return true;
     }
+    Outcome wait_for(Clock::duration limit) { return wait(Clock::now() + limit); }
 
-    bool running() const { return _pid > 0; }
-    pid_t pid() const { return _pid; }
+    // For the child: allocations past `bytes` fail, so a runaway one ends the child instead of
+    // filling the machine's memory. AddressSanitizer maps far more than it uses, so it is left
+    // without a limit (it caps single allocations itself).
+    static void limit_memory(rlim_t bytes) {
+#ifndef __SANITIZE_ADDRESS__
+        const rlimit limit{bytes, bytes};
+        setrlimit(RLIMIT_AS, &limit);
+#else
+        (void)bytes;
+#endif
+    }
 
 private:
     pid_t _pid = -1;

@@ -204,6 +204,19 @@ TEST(TrackManagerBuild, FeaturesAboveTheLevelGateAreLeftOut) {
     EXPECT_EQ(t->tunnel_ranges()[0].x0, 6200.0);
 }
 
+// Levels are integers stored as floats: an entry counts by its whole part, and a value no int
+// holds saturates instead of being cast.
+TEST(TrackManagerBuild, PackedEntriesCountByTheWholePartOfTheirLevel) {
+    auto record = test::plain_track({test::flat(9000)});
+    record->tunnels = {1000.0f, 1100.0f, 1.5f, 2000.0f, 2100.0f, 1.999f, 3000.0f, 3100.0f, 2.0f,
+                       4000.0f, 4100.0f, -0.5f, 5000.0f, 5100.0f, 3e9f, 6000.0f, 6100.0f, -3e9f};
+    test::LevelGate gate(1);
+    const Built t = build(record, test::smooth_terrains(), false);
+    std::vector<double> built;
+    for (const auto& range : t->tunnel_ranges()) built.push_back(range.x0);
+    EXPECT_EQ(built, (std::vector<double>{1000.0, 2000.0, 4000.0, 6000.0}));
+}
+
 TEST(TrackManagerBuild, AnUnrolledTwoLapTrackGetsOneLapGateNumberedTwo) {
     auto record = test::plain_track({test::flat(3000)});
     record->laps = 2;

@@ -180,6 +180,21 @@ TEST_F(TouchControlsTest, PausedItStillTakesFingersAndTheMenusResumeReleasesThem
     EXPECT_EQ(held(), (Held{{"accelerate", 1.0}}));
 }
 
+TEST_F(TouchControlsTest, AMouseButtonStillHeldAfterTheMenuResumesPressesAgainWhenItMoves) {
+    touch->mouse_emulation = true;
+    auto* menu = tree.root()->make_child<PauseMenu>();
+    menu->resumed.connect(touch, [this] { touch->release_all(); });
+    router.route(mouse_button(centre(GAS), true));
+    menu->open();
+    menu->resume();
+    EXPECT_EQ(held(), Held{});
+    router.route(mouse_motion(centre(GAS)));
+    EXPECT_EQ(held(), (Held{{"accelerate", 1.0}})) << "the button was never let go";
+    router.route(mouse_button(centre(GAS), false));
+    router.route(mouse_motion(centre(BRAKE)));
+    EXPECT_EQ(held(), Held{});
+}
+
 TEST_F(TouchControlsTest, LeavingTheTreeReleasesEverything) {
     down(GAS, 0);
     down(BRAKE, 1);

@@ -4,6 +4,7 @@
 #include "core/GameManager.h"
 #include "core/SceneManager.h"
 #include "core/startup/StandInScene.h"
+#include "engine/app/App.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/SceneTree.h"
 #include "multiplayer/NetworkNode.h"
@@ -69,6 +70,16 @@ void GameScenes::add_singletons(SceneTree& tree) {
     AudioManager* sound = root->adopt(std::move(audio));
     save->profile_loaded.connect(sound, [sound] { sound->apply_settings(); });
     root->make_child<NetworkNode>();
+}
+
+void GameScenes::save_on_leaving(App& app, SceneTree& tree) {
+    SaveManager* save = SaveManager::instance();
+    app.app_paused.connect([save] { save->save_if_dirty(); });
+    app.focus_lost.connect([save] { save->save_if_dirty(); });
+    app.close_requested.connect([save, &tree] {
+        save->save_if_dirty();
+        tree.quit();
+    });
 }
 
 }  // namespace zk

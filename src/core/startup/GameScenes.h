@@ -4,6 +4,7 @@
 
 namespace zk {
 
+class App;
 class SceneTree;
 
 class GameScenes {
@@ -13,6 +14,9 @@ public:
     static void register_all();
     // GameManager starts before AudioManager, which reads whether this is the server.
     static void add_singletons(SceneTree& tree);
+    // A changed profile is saved when the program goes to the background, loses the focus or is
+    // asked to close; a close then quits the tree.
+    static void save_on_leaving(App& app, SceneTree& tree);
 };
 
 }  // namespace zk

@@ -3,11 +3,14 @@
 #include "RaceRun.h"
 
 #include "core/SceneManager.h"
+#include "core/startup/GameScenes.h"
+#include "engine/app/App.h"
 #include "data/TrackData.h"
 #include "race/RaceManager.h"
 #include "race/scenes/OfflineRace.h"
 #include "save/SaveManager.h"
 #include "tracks/TrackManager.h"
+#include "ui/PauseMenu.h"
 #include "ui/ResultsScreen.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +86,41 @@ TEST(OfflineRace, AFailedSaveAtTheFinishIsLogged) {
     ASSERT_TRUE(shown);
     EXPECT_NE(run.user.log_text().find("The profile could not be saved (finish)"), std::string::npos);
     EXPECT_TRUE(SaveManager::instance()->is_dirty());
+}
+
+// Ends the app's frame loop after its first frame, paused or not.
+class QuitAfterOneFrame : public Node {
+public:
+    QuitAfterOneFrame() { set_process_mode(ProcessMode::ALWAYS); }
+
+protected:
+    void process(double) override { tree()->quit(); }
+};
+
+// Clicking another window mid-race must not stop the race; the profile is kept safe all the same.
+TEST(OfflineRace, FocusLossSavesAChangedProfileAndLeavesTheRaceRunning) {
+    test::RaceRun run({"--race", "--track=practica"});
+    ASSERT_TRUE(run.wait_for_race());
+    App app;
+    ASSERT_TRUE(app.init(AppConfig{"focus", 320, 200, true, true}));
+    GameScenes::save_on_leaving(app, run.tree);
+    SaveManager& save = *SaveManager::instance();
+    save.data.coins = 7777;
+    save.mark_dirty();
+    run.tree.root()->make_child<QuitAfterOneFrame>();
+    SDL_Event focus_lost{};
+    focus_lost.type = SDL_WINDOWEVENT;
+    focus_lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    ASSERT_EQ(SDL_PushEvent(&focus_lost), 1) << SDL_GetError();
+
+    app.run(run.tree, run.loop);
+    EXPECT_FALSE(save.is_dirty());
+    std::string text;
+    Files::read_text(Files::join(save.save_dir, SaveManager::MAIN_FILE), text);
+    EXPECT_NE(text.find("coins\\\":7777"), std::string::npos) << "the saved profile: " << text;
+    EXPECT_FALSE(run.scene()->pause_menu->is_open());
+    EXPECT_FALSE(run.tree.is_paused());
+    app.shutdown();
 }
 
 }  // namespace

@@ -109,6 +109,24 @@ TEST_F(StartUp, MissingAndFailedScenesKeepTheOldOneAndLetLaterChangesRun) {
     EXPECT_EQ(scene->name(), "test/A");
 }
 
+TEST_F(StartUp, ASceneThatBuildsNothingIsLoggedWithItsErrorCodeAndTheOldOneStays) {
+    scenes().goto_scene("test/A");
+    frames_until_idle();
+    SceneLoader::register_scene("test/Empty", [] { return std::unique_ptr<Node>(); });
+    scenes().goto_scene("test/Empty");
+    frames_until_idle();
+    SceneLoader::unregister_scene("test/Empty");
+    const std::string expected = "Could not change to the scene (error " +
+                                 std::to_string(static_cast<int>(SceneLoader::Error::BUILT_NOTHING)) + "): test/Empty";
+    EXPECT_NE(user.log_text().find(expected), std::string::npos) << "expected \"" << expected << "\" in:\n"
+                                                                 << user.log_text();
+    ASSERT_NE(tree->current_scene(), nullptr);
+    EXPECT_EQ(tree->current_scene()->name(), "test/A");
+    EXPECT_EQ(scenes().current_path(), "test/A");
+    EXPECT_FALSE(scenes().is_changing());
+    EXPECT_EQ(scenes().fade_opacity(), 0.0);
+}
+
 TEST_F(StartUp, PerformanceModeSetsTheTickRateExceptOnTheServer) {
     SaveManager& save = *SaveManager::instance();
     GameManager& game = *GameManager::instance();

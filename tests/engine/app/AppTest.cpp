@@ -9,8 +9,10 @@
 #include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -80,6 +82,17 @@ protected:
     }
 
     void init_headless() { ASSERT_TRUE(app.init(AppConfig{"test", 320, 200, true, true})); }
+    // Runs one frame after the events with an action held from code: whether the frame still
+    // saw it held.
+    bool held_through_a_frame_after(std::initializer_list<SDL_Event> events) {
+        Input::singleton().action_press("app_test_hold");
+        bool held_in_frame = true;
+        probe->on_process = [&](int) { held_in_frame = Input::singleton().is_action_pressed("app_test_hold"); };
+        probe->quit_after = 1;
+        for (const SDL_Event& e : events) push(e);
+        app.run(tree, loop);
+        return held_in_frame;
+    }
 
     App app;
     SceneTree tree;
@@ -169,21 +182,25 @@ TEST_F(AppTest, PolledPressIsJustPressedInThatFramesPhysicsAndProcessOnly) {
     EXPECT_TRUE(Input::singleton().is_action_pressed("app_test_throttle"));
 }
 
-TEST_F(AppTest, FocusLossReleasesInputAndPausesOnceUntilResumed) {
+TEST_F(AppTest, FocusLossReleasesInputButIsNoPause) {
+    init_headless();
+    int paused = 0;
+    int focus_lost = 0;
+    app.app_paused.connect([&] { ++paused; });
+    app.focus_lost.connect([&] { ++focus_lost; });
+    EXPECT_FALSE(held_through_a_frame_after({window_event(SDL_WINDOWEVENT_FOCUS_LOST)}));
+    EXPECT_EQ(focus_lost, 1);
+    EXPECT_EQ(paused, 0) << "another window was clicked; the game did not go to the background";
+}
+
+TEST_F(AppTest, BackgroundReleasesInputAndPausesOnceUntilResumed) {
     init_headless();
     int paused = 0;
     int resumed = 0;
     app.app_paused.connect([&] { ++paused; });
     app.app_resumed.connect([&] { ++resumed; });
-    Input::singleton().action_press("app_test_hold");
-    bool held_in_frame = true;
-    probe->on_process = [&](int) { held_in_frame = Input::singleton().is_action_pressed("app_test_hold"); };
-    probe->quit_after = 1;
-
-    push(window_event(SDL_WINDOWEVENT_FOCUS_LOST));
-    push(typed_event(SDL_APP_WILLENTERBACKGROUND));
-    app.run(tree, loop);
-    EXPECT_FALSE(held_in_frame);
+    EXPECT_FALSE(held_through_a_frame_after(
+        {typed_event(SDL_APP_WILLENTERBACKGROUND), typed_event(SDL_APP_WILLENTERBACKGROUND)}));
     EXPECT_EQ(paused, 1);
     EXPECT_EQ(resumed, 0);
 
@@ -248,6 +265,21 @@ TEST_F(AppTest, WindowGetsAGlEsContextAndEachFrameIsClearedBeforeDrawing) {
     EXPECT_EQ(version.rfind("OpenGL ES 3", 0), 0u) << version;
     ASSERT_EQ(pixels.size(), 2u);
     EXPECT_EQ(pixels[1], (std::vector<GLubyte>{255, 0, 255, 255}));
+}
+
+// The offscreen driver ignores the swap interval, as do virtual displays: without the pacer the
+// loop would draw as fast as the processor allows.
+TEST_F(AppTest, AWindowWhoseSwapDoesNotWaitIsHeldToTheRefreshPeriod) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    ASSERT_TRUE(app.init(AppConfig{"paced", 64, 64, false, false}));
+    if (!app.has_window()) GTEST_SKIP() << "no GL ES display on this machine";
+    constexpr int FRAMES = 13;
+    probe->quit_after = FRAMES;
+    const auto start = std::chrono::steady_clock::now();
+    app.run(tree, loop);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // At most 144 Hz, the fastest rate a display may report, so FRAMES - 1 periods at the least.
+    EXPECT_GE(seconds, (FRAMES - 1) / 144.0) << FRAMES << " frames in " << seconds << " s";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Counts heap allocations made while it is alive, to show a hot path allocates nothing.
-// Works by replacing the global operator new for the whole test binary.
+// Works by replacing the global operators new and delete, in all their forms, for the whole test
+// binary.
 #pragma once
 
 #include <cstddef>

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sys/stat.h>
+
 namespace zk {
 namespace {
 
@@ -42,6 +45,35 @@ TEST(Files, MakeDirsAndListSorted) {
     ASSERT_EQ(Files::list_dir(sub, names), FileError::OK);
     EXPECT_EQ(names, (std::vector<std::string>{"a.json", "b.txt", "c.json"}));
     EXPECT_EQ(Files::make_dirs(Files::join(sub, "a.json")), FileError::NOT_A_DIRECTORY);
+}
+
+// A pipe would block the reader until someone writes, and /dev/zero never ends.
+TEST(Files, ReadRegularTakesOnlyRegularFilesUpToItsCap) {
+    test::TempDir dir;
+    const std::string file = dir.file("file"), fifo = dir.file("fifo"), zero = dir.file("zero"), big = dir.file("big");
+    ASSERT_EQ(Files::write_text(file, "12345678"), FileError::OK);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", zero);
+    Files::write_text(big, "");
+    std::filesystem::resize_file(big, 64u << 20);  // sparse: nothing is written
+    std::filesystem::create_symlink(file, dir.file("link"));
+    struct Case {
+        std::string path;
+        std::size_t cap;
+        FileError expected;
+        const char* text;
+    };
+    const Case cases[] = {
+        {file, 8, FileError::OK, "12345678"},   {file, 7, FileError::TOO_LARGE, ""},
+        {dir.file("link"), 8, FileError::OK, "12345678"}, {fifo, 1024, FileError::NOT_REGULAR, ""},
+        {zero, 1024, FileError::NOT_REGULAR, ""}, {dir.path(), 1024, FileError::NOT_REGULAR, ""},
+        {big, 1u << 20, FileError::TOO_LARGE, ""}, {dir.file("none"), 1024, FileError::NOT_FOUND, ""},
+    };
+    for (const Case& c : cases) {
+        std::string text = "left over";
+        EXPECT_EQ(Files::read_regular(c.path, c.cap, text), c.expected) << c.path;
+        EXPECT_EQ(text, c.text) << c.path;
+    }
 }
 
 TEST(File, AppendsAfterSeekEndAndSyncs) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
 namespace zk {
 namespace {
 
@@ -42,6 +46,17 @@ TEST(OSPaths, UserPathsStayUnderTheUserFolder) {
     OS::set_user_data_dir("/tmp/zk_user");
     EXPECT_EQ(OS::user_path("logs/game.log"), "/tmp/zk_user/logs/game.log");
     OS::set_user_data_dir(saved);
+}
+
+// The test binary sets a folder of its own before any test, for itself and for the programs its
+// tests start, so no test reaches the player's saves or log.
+TEST(OSPaths, TestsRunOnATemporaryUserFolderOfTheirOwn) {
+    const std::string dir = OS::user_data_dir();
+    const std::string temp = std::filesystem::temp_directory_path().string();
+    EXPECT_EQ(dir.rfind(temp, 0), 0u) << "the user folder is " << dir << ", not under " << temp;
+    const char* env = std::getenv("ZOVAKRANT_USER_DIR");
+    ASSERT_NE(env, nullptr) << "child processes would use the real folder";
+    EXPECT_EQ(std::string(env), dir);
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include "engine/net/RemoteCallCodec.h"
 #include "engine/os/Files.h"
 #include "multiplayer/protocol/NetCodec.h"
-#include "support/ChildProcess.h"
 #include "support/NetLoopback.h"
+#include "support/SpawnedProgram.h"
 #include "support/TempDir.h"
 #include "tracks/TrackGeometry.h"
 #include "tracks/TrackRecords.h"
@@ -125,7 +125,7 @@ struct SprintContent {
 // The server process on a free port, with no display, audio or fonts in its environment.
 struct Server {
     test::TempDir home;
-    test::ChildProcess process;
+    test::SpawnedProgram process;
     int port = 0;
     std::string output() const {
         std::string text;
