@@ -30,12 +30,14 @@ public:
     static double physics_interpolation_fraction();
     static std::uint64_t frames_drawn();
     static std::uint64_t physics_frames();
+    // Frames drawn in the last whole second of real time; 0 before a second has passed.
+    static int frames_per_second();
 
 private:
     friend class MainLoop;
 
     static void _set_physics_interpolation_fraction(double fraction);
-    static void _count_frame();
+    static void _count_frame(double real_delta);
     static void _count_physics_frame();
 };
 

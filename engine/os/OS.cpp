@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -117,6 +118,13 @@ void OS::set_feature(std::string_view tag, bool on) {
 bool OS::is_debug_build() { return ZK_DEBUG_BUILD != 0; }
 
 std::string OS::name() { return SDL_GetPlatform(); }
+std::uint64_t OS::ticks_msec() {
+    // The first reading starts the clock; start-up reads it early.
+    static const auto start = std::chrono::steady_clock::now();
+    const auto since = std::chrono::steady_clock::now() - start;
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+}
+
 std::string OS::engine_name() { return state().identity.name + " Engine"; }
 
 std::string OS::engine_version() {

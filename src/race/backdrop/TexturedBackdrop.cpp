@@ -1,0 +1,130 @@
+#include "race/backdrop/TexturedBackdrop.h"
+
+#include "core/Log.h"
+#include "data/TrackData.h"
+#include "engine/math/MathUtil.h"
+#include "engine/os/OS.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/CanvasItem.h"
+
+#include <array>
+#include <cmath>
+#include <map>
+#include <string>
+
+namespace zk {
+
+namespace {
+
+constexpr Color WHITE = Color::WHITE;
+
+// biome, far, near, far_h, near_h, far_base, near_base, tint.
+constexpr std::array<TexturedBackdrop::Row, 20> ROWS = {{
+    {"valle", "valle_far", "valle_near", 0.46, 0.36, 0.8, 0.86, WHITE},
+    {"parque", "valle_far", "valle_near", 0.46, 0.36, 0.8, 0.86, WHITE},
+    {"estadio", "valle_far", "valle_near", 0.46, 0.36, 0.8, 0.86, {0.82, 0.88, 1.0}},
+    {"otono", "valle_far", "", 0.44, 0.0, 0.82, 0.0, {1.0, 0.7, 0.38}},
+    {"desierto", "desierto_far", "desierto_near", 0.34, 0.42, 0.8, 0.87, WHITE},
+    {"playa", "desierto_far", "desierto_near", 0.34, 0.42, 0.8, 0.87, {0.75, 1.0, 1.0}},
+    {"piramide", "desierto_far", "desierto_near", 0.34, 0.42, 0.8, 0.87, {1.0, 0.85, 0.65}},
+    {"sabana", "desierto_far", "", 0.3, 0.0, 0.82, 0.0, {1.0, 0.95, 0.55}},
+    {"oceano", "desierto_far", "", 0.4, 0.0, 0.86, 0.0, {0.3, 0.85, 1.0}},
+    {"nieve", "nieve_far", "nieve_near", 0.42, 0.4, 0.8, 0.87, WHITE},
+    {"navidad", "nieve_far", "nieve_near", 0.42, 0.4, 0.8, 0.87, WHITE},
+    {"cielo", "nieve_far", "", 0.4, 0.0, 0.84, 0.0, {0.85, 0.9, 1.0}},
+    {"sakura", "nieve_far", "", 0.42, 0.0, 0.82, 0.0, {1.0, 0.8, 0.94}},
+    {"noche", "noche_far", "noche_near", 0.44, 0.38, 0.8, 0.87, WHITE},
+    {"halloween", "noche_far", "noche_near", 0.44, 0.38, 0.8, 0.87, WHITE},
+    {"ciudad", "noche_far", "noche_near", 0.44, 0.38, 0.8, 0.87, {1.0, 0.62, 0.95}},
+    {"selva", "noche_far", "", 0.44, 0.0, 0.8, 0.0, {0.55, 1.0, 0.6}},
+    {"cavernas", "noche_far", "", 0.48, 0.0, 0.82, 0.0, {0.5, 0.85, 1.0}},
+    {"fabrica", "noche_far", "", 0.44, 0.0, 0.8, 0.0, {1.0, 0.65, 0.4}},
+    {"volcan", "noche_far", "", 0.46, 0.0, 0.82, 0.0, {1.0, 0.42, 0.28}},
+}};
+
+// The mist starts this far (share of the screen) above the far layer's base and is opaque
+// MIST_FADE below that.
+constexpr double MIST_RISE = 0.13;
+constexpr double MIST_FADE = 0.14;
+constexpr double MIST_ALPHA = 0.95;
+constexpr double MIST_DARKEN = 0.35;
+
+std::map<std::string, std::shared_ptr<const Texture>, std::less<>>& cache() {
+    static std::map<std::string, std::shared_ptr<const Texture>, std::less<>> images;
+    return images;
+}
+
+}  // namespace
+
+const TexturedBackdrop::Row* TexturedBackdrop::row(std::string_view biome) {
+    for (const Row& r : ROWS) {
+        if (r.biome == biome) return &r;
+    }
+    return nullptr;
+}
+
+bool TexturedBackdrop::has_layers(const TrackData& track) { return row(track.biome) != nullptr; }
+
+void TexturedBackdrop::paint(CanvasItem& surface, Vec2 size, Vec2 camera, const TrackData& track) {
+    const Row* found = row(track.biome);
+    const Row& r = found != nullptr ? *found : ROWS[0];
+    // The images come with mipmaps and linear filtering, repeating along x (see tex): they are
+    // drawn scaled and tiled.
+    _layer(surface, size, camera, r.far, r.far_par, r.far_h, r.far_base, r.tint.with_alpha(r.tint.a * FAR_ALPHA));
+    if (!r.near.empty()) _layer(surface, size, camera, r.near, r.near_par, r.near_h, r.near_base, r.tint);
+    _mist(surface, size, track, r.far_base);
+}
+
+TexturedBackdrop::Placement TexturedBackdrop::place(Vec2 image_size, Vec2 surface_size, Vec2 camera, double p,
+                                                    double f, double b) {
+    Placement out;
+    const double height = f * surface_size.y;
+    out.tile = {image_size.x * height / image_size.y, height};
+    out.y = b * surface_size.y - height - clampd(HEIGHT_SHIFT * p * camera.y, -MAX_HEIGHT_SHIFT, MAX_HEIGHT_SHIFT);
+    out.x = -posmod(p * camera.x, out.tile.x);
+    return out;
+}
+
+void TexturedBackdrop::_layer(CanvasItem& surface, Vec2 size, Vec2 camera, std::string_view image, double p,
+                              double f, double b, const Color& modulate) {
+    const std::shared_ptr<const Texture> texture = tex(image);
+    if (!texture || texture->height() == 0) return;
+    const Placement at = place(texture->size(), size, camera, p, f, b);
+    if (at.tile.x <= 0.0) return;
+    // Tiles from the first one's left edge while they start left of the surface's right edge,
+    // as one quad over a repeating texture: tiles that meet leave no seam between them.
+    const double tiles = std::floor((size.x - at.x) / at.tile.x) + 1.0;
+    const double right = at.x + tiles * at.tile.x, bottom = at.y + at.tile.y;
+    const std::array<Vec2, 4> quad = {Vec2{at.x, at.y}, Vec2{right, at.y}, Vec2{right, bottom}, Vec2{at.x, bottom}};
+    const std::array<Vec2, 4> uvs = {Vec2{0.0, 0.0}, Vec2{tiles, 0.0}, Vec2{tiles, 1.0}, Vec2{0.0, 1.0}};
+    surface.draw_polygon(quad, modulate, PolygonStyle{.uvs = uvs, .texture = texture});
+}
+
+void TexturedBackdrop::_mist(CanvasItem& surface, Vec2 size, const TrackData& track, double far_base) {
+    const Color c = track.sky_bottom.lerp(track.far_color, 0.5).darkened(MIST_DARKEN);
+    const double top = size.y * (far_base - MIST_RISE);
+    const double mid = top + MIST_FADE * size.y;
+    const std::array<Vec2, 4> fade = {Vec2{0, top}, Vec2{size.x, top}, Vec2{size.x, mid}, Vec2{0, mid}};
+    const Color clear = c.with_alpha(0.0), thick = c.with_alpha(MIST_ALPHA);
+    const std::array<Color, 4> colors = {clear, clear, thick, thick};
+    surface.draw_polygon(fade, colors);
+    // Down past the bottom edge, so a camera shake never shows its end.
+    surface.draw_rect(Rect2({0, mid}, {size.x, size.y}), thick);
+}
+
+std::shared_ptr<const Texture> TexturedBackdrop::tex(std::string_view name) {
+    auto& images = cache();
+    if (const auto found = images.find(name); found != images.end()) return found->second;
+    const std::string path = OS::resource_path(std::string(ART_DIR) + std::string(name) + ".png");
+    std::string error;
+    const TextureOptions options{.filter = TextureFilter::LINEAR, .mipmaps = true, .repeat = true, .repeat_across_only = true};
+    auto loaded = Texture::load_png(path, options, &error);
+    // Missing once, missing for the run: the layer is skipped and nobody asks again.
+    if (!loaded) Log::warn(Log::fmt("backdrop image %s missing: %s", path.c_str(), error.c_str()), "Backdrop");
+    images.emplace(std::string(name), loaded);
+    return loaded;
+}
+
+void TexturedBackdrop::clear_cache() { cache().clear(); }
+
+}  // namespace zk
