@@ -74,11 +74,11 @@ public:
         return true;
     }
 
-    // The bike standing on the ground at x, the camera on it.
+    // The bike standing on the ground at x, rider on and driving, the camera on it.
     void place(double x) {
         const double y = scene->track->ground_y_at(x) - scene->moto->ride_height();
         const double slope = TrackProfile::slope_angle_at(scene->track->points(), x);
-        scene->moto->teleport(Transform2D::from(slope, {x, y}));
+        scene->moto->recover(Transform2D::from(slope, {x, y}));
         // The rig places the chassis in the next tick; the camera then jumps to it.
         step();
         scene->camera->snap_to_target();

@@ -352,7 +352,7 @@ Image desierto_near() {
     Canvas c;
     auto dunes = [](double x) { return 150.0 + 60.0 * (0.5 + 0.5 * wave(x, 3, 2.0 * fbm(x, 3, 2, 31) * TAU)) + 14.0 * noise(x, 40, 32); };
     c.ridge(dunes, [&](double x, double y, double d) {
-        const double ripple = 0.5 + 0.5 * std::sin(0.55 * y + 0.04 * x + 4.0 * noise(x, 60, 33));
+        const double ripple = 0.5 + 0.5 * std::sin(0.55 * y + TAU * 10.0 * x / W + 4.0 * noise(x, 60, 33));
         return lit(layered(d, {0.92, 0.74, 0.5}, {0.82, 0.62, 0.42}, 200, {0.99, 0.88, 0.66}, 4), slope(dunes, x) * 1.6, 0.2, d)
             .darkened(0.04 * ripple);
     });

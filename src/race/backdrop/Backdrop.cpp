@@ -9,6 +9,7 @@
 #include "race/backdrop/BackdropLife.h"
 #include "race/backdrop/Biome.h"
 #include "race/backdrop/TexturedBackdrop.h"
+#include "race/backdrop/VerticalVeil.h"
 #include "vehicles/SpriteArt.h"
 
 #include <array>
@@ -119,8 +120,11 @@ void Backdrop::paint(CanvasItem& surface, Vec2 size, Vec2 camera, const TrackDat
     if (biome.has_clouds()) _clouds(surface, size, camera, t);
     BackdropLife::sky_life(surface, size, camera, track.biome);
     if (SpriteArt::enabled() && TexturedBackdrop::has_layers(track)) {
-        TexturedBackdrop::paint(surface, size, camera, track);
-        BackdropLife::front_life(surface, size, camera, track.biome);
+        // The mist and the fog over it are drawn together, in one pass down the screen.
+        VerticalVeil veil;
+        TexturedBackdrop::paint_layers(surface, size, camera, track);
+        TexturedBackdrop::add_mist(veil, size, track);
+        BackdropLife::front_life(surface, size, camera, track.biome, &veil);
         return;
     }
     for (int i = 0; i < static_cast<int>(std::size(RIDGES)); ++i) {

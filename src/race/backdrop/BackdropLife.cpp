@@ -5,6 +5,7 @@
 #include "race/backdrop/Backdrop.h"
 #include "race/backdrop/Biome.h"
 #include "race/backdrop/UnderwaterScene.h"
+#include "race/backdrop/VerticalVeil.h"
 
 #include <array>
 #include <cmath>
@@ -140,12 +141,19 @@ void BackdropLife::sky_life(CanvasItem& surface, Vec2 size, Vec2 camera, std::st
     }
 }
 
-void BackdropLife::front_life(CanvasItem& surface, Vec2 size, Vec2 camera, std::string_view biome) {
+void BackdropLife::front_life(CanvasItem& surface, Vec2 size, Vec2 camera, std::string_view biome, VerticalVeil* under) {
     const double t = Backdrop::now();
     const Biome& b = Biome::of(biome);
+    VerticalVeil own;
+    VerticalVeil& veil = under != nullptr ? *under : own;
     // Under the sea the scene comes first and the sea's fog lies over it.
-    if (b.particles == Particles::UNDERWATER) UnderwaterScene::paint(surface, size, camera, t);
-    if (b.has_fog()) fog(surface, size, t, b.fog_color, b.fog_strength);
+    if (b.particles == Particles::UNDERWATER) {
+        veil.draw(surface, size.x, size.y);
+        veil.clear();
+        UnderwaterScene::paint(surface, size, camera, t);
+    }
+    if (b.has_fog()) add_fog(veil, size, b.fog_color, b.fog_strength);
+    veil.draw(surface, size.x, size.y);
     switch (b.particles) {
         case Particles::EMBERS_AND_ASH: embers_and_ash(surface, size, camera, t); break;
         case Particles::LEAVES: leaves(surface, size, camera, t); break;
@@ -160,20 +168,15 @@ void BackdropLife::front_life(CanvasItem& surface, Vec2 size, Vec2 camera, std::
     }
 }
 
-void BackdropLife::fog(CanvasItem& surface, Vec2 size, double t, const Color& c, double strength) {
+void BackdropLife::add_fog(VerticalVeil& veil, Vec2 size, const Color& c, double strength) {
+    // Each band spans -0.2 w to 1.2 w and sways by at most 0.08 w: its ends never reach the
+    // screen, so the sway does not show and the bands are full-width rows.
     for (int i = 0; i < FOG_BANDS; ++i) {
         const double top = size.y * (0.52 + 0.08 * i);
         const double half = 0.08 * size.y;
-        const double off = 0.08 * size.x * std::sin(0.15 * t + 1.7 * i);
-        const double x0 = -0.2 * size.x + off, x1 = 1.2 * size.x + off;
-        const Color clear = c.with_alpha(0.0), thick = c.with_alpha(strength * (0.5 + 0.12 * i));
-        const std::array<Vec2, 4> upper = {Vec2{x0, top}, Vec2{x1, top}, Vec2{x1, top + half}, Vec2{x0, top + half}};
-        const std::array<Color, 4> rising = {clear, clear, thick, thick};
-        surface.draw_polygon(upper, rising);
-        const std::array<Vec2, 4> lower = {Vec2{x0, top + half}, Vec2{x1, top + half}, Vec2{x1, top + 2.0 * half},
-                                           Vec2{x0, top + 2.0 * half}};
-        const std::array<Color, 4> falling = {thick, thick, clear, clear};
-        surface.draw_polygon(lower, falling);
+        const double a = strength * (0.5 + 0.12 * i);
+        veil.add(top, top + half, c, 0.0, a);
+        veil.add(top + half, top + 2.0 * half, c, a, 0.0);
     }
 }
 

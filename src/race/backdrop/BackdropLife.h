@@ -13,15 +13,20 @@
 namespace zk {
 
 class CanvasItem;
+class VerticalVeil;
 
 class BackdropLife {
 public:
     BackdropLife() = delete;
 
     static void sky_life(CanvasItem& surface, Vec2 size, Vec2 camera, std::string_view biome);
-    static void front_life(CanvasItem& surface, Vec2 size, Vec2 camera, std::string_view biome);
-    // Four bands of fog of colour c and strength s that sway slowly and ignore the camera.
-    static void fog(CanvasItem& surface, Vec2 size, double t, const Color& c, double strength);
+    // under: bands not drawn yet that lie beneath the front life (the mist); its fog joins them
+    // in one pass where nothing comes between.
+    static void front_life(CanvasItem& surface, Vec2 size, Vec2 camera, std::string_view biome,
+                           VerticalVeil* under = nullptr);
+    // Four bands of fog of colour c and strength s that sway slowly and ignore the camera. They
+    // reach past both edges whatever their sway, so on screen they vary only down it.
+    static void add_fog(VerticalVeil& veil, Vec2 size, const Color& c, double strength);
 
     // The shapes, facing +x: a bird of size s with its wings at phase; one wing rooted at q with
     // flap F (sin of the phase); a bat centred at p.

@@ -31,10 +31,13 @@ void main() {
     float d = length(v);
     float glow = 0.8 * (1.0 - smoothstep(0.2 * glow_radius, glow_radius, d));
     float along = dot(v, beam_dir);
-    float across = dot(v, vec2(-beam_dir.y, beam_dir.x));
-    float angle = abs(atan(across, max(along, 0.001)));
-    float ahead = along >= 0.0 ? 1.0 : 0.0;
-    float beam = (1.0 - smoothstep(0.0, beam_length, along)) * (1.0 - smoothstep(0.4 * beam_width, beam_width, angle)) * ahead;
+    float beam = 0.0;
+    // Behind the lamp and past the beam's reach there is no beam: the angle is not needed.
+    if (along >= 0.0 && along < beam_length) {
+        float across = dot(v, vec2(-beam_dir.y, beam_dir.x));
+        float angle = abs(atan(across, max(along, 0.001)));
+        beam = (1.0 - smoothstep(0.0, beam_length, along)) * (1.0 - smoothstep(0.4 * beam_width, beam_width, angle));
+    }
     float light = clamp(glow + 0.92 * beam, 0.0, 1.0);
     out_color = vec4(0.01, 0.015, 0.05, darkness * (1.0 - light));
 }

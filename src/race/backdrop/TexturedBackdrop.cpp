@@ -6,6 +6,7 @@
 #include "engine/os/OS.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/CanvasItem.h"
+#include "race/backdrop/VerticalVeil.h"
 
 #include <array>
 #include <cmath>
@@ -49,6 +50,11 @@ constexpr double MIST_FADE = 0.14;
 constexpr double MIST_ALPHA = 0.95;
 constexpr double MIST_DARKEN = 0.35;
 
+const TexturedBackdrop::Row& row_or_valle(const TrackData& track) {
+    const TexturedBackdrop::Row* found = TexturedBackdrop::row(track.biome);
+    return found != nullptr ? *found : ROWS[0];
+}
+
 std::map<std::string, std::shared_ptr<const Texture>, std::less<>>& cache() {
     static std::map<std::string, std::shared_ptr<const Texture>, std::less<>> images;
     return images;
@@ -66,13 +72,27 @@ const TexturedBackdrop::Row* TexturedBackdrop::row(std::string_view biome) {
 bool TexturedBackdrop::has_layers(const TrackData& track) { return row(track.biome) != nullptr; }
 
 void TexturedBackdrop::paint(CanvasItem& surface, Vec2 size, Vec2 camera, const TrackData& track) {
-    const Row* found = row(track.biome);
-    const Row& r = found != nullptr ? *found : ROWS[0];
+    paint_layers(surface, size, camera, track);
+    VerticalVeil veil;
+    add_mist(veil, size, track);
+    veil.draw(surface, size.x, size.y);
+}
+
+void TexturedBackdrop::paint_layers(CanvasItem& surface, Vec2 size, Vec2 camera, const TrackData& track) {
+    const Row& r = row_or_valle(track);
     // The images come with mipmaps and linear filtering, repeating along x (see tex): they are
     // drawn scaled and tiled.
     _layer(surface, size, camera, r.far, r.far_par, r.far_h, r.far_base, r.tint.with_alpha(r.tint.a * FAR_ALPHA));
     if (!r.near.empty()) _layer(surface, size, camera, r.near, r.near_par, r.near_h, r.near_base, r.tint);
-    _mist(surface, size, track, r.far_base);
+}
+
+void TexturedBackdrop::add_mist(VerticalVeil& veil, Vec2 size, const TrackData& track) {
+    // Placed by the far layer's base line alone; it covers the feet of both layers.
+    const Color c = track.sky_bottom.lerp(track.far_color, 0.5).darkened(MIST_DARKEN);
+    const double top = size.y * (row_or_valle(track).far_base - MIST_RISE);
+    const double mid = top + MIST_FADE * size.y;
+    veil.add(top, mid, c, 0.0, MIST_ALPHA);
+    veil.add(mid, mid + size.y, c, MIST_ALPHA, MIST_ALPHA);
 }
 
 TexturedBackdrop::Placement TexturedBackdrop::place(Vec2 image_size, Vec2 surface_size, Vec2 camera, double p,
@@ -98,18 +118,6 @@ void TexturedBackdrop::_layer(CanvasItem& surface, Vec2 size, Vec2 camera, std::
     const std::array<Vec2, 4> quad = {Vec2{at.x, at.y}, Vec2{right, at.y}, Vec2{right, bottom}, Vec2{at.x, bottom}};
     const std::array<Vec2, 4> uvs = {Vec2{0.0, 0.0}, Vec2{tiles, 0.0}, Vec2{tiles, 1.0}, Vec2{0.0, 1.0}};
     surface.draw_polygon(quad, modulate, PolygonStyle{.uvs = uvs, .texture = texture});
-}
-
-void TexturedBackdrop::_mist(CanvasItem& surface, Vec2 size, const TrackData& track, double far_base) {
-    const Color c = track.sky_bottom.lerp(track.far_color, 0.5).darkened(MIST_DARKEN);
-    const double top = size.y * (far_base - MIST_RISE);
-    const double mid = top + MIST_FADE * size.y;
-    const std::array<Vec2, 4> fade = {Vec2{0, top}, Vec2{size.x, top}, Vec2{size.x, mid}, Vec2{0, mid}};
-    const Color clear = c.with_alpha(0.0), thick = c.with_alpha(MIST_ALPHA);
-    const std::array<Color, 4> colors = {clear, clear, thick, thick};
-    surface.draw_polygon(fade, colors);
-    // Down past the bottom edge, so a camera shake never shows its end.
-    surface.draw_rect(Rect2({0, mid}, {size.x, size.y}), thick);
 }
 
 std::shared_ptr<const Texture> TexturedBackdrop::tex(std::string_view name) {

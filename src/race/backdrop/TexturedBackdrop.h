@@ -14,6 +14,7 @@ namespace zk {
 
 class CanvasItem;
 class Texture;
+class VerticalVeil;
 struct TrackData;
 
 class TexturedBackdrop {
@@ -56,6 +57,10 @@ public:
     // The far layer, the near layer where the row has one, and the mist. A biome without a row
     // is drawn with the `valle` row.
     static void paint(CanvasItem& surface, Vec2 size, Vec2 camera, const TrackData& track);
+    // paint in two steps, for a caller that lays more full-width bands over the mist in the
+    // same pass: the image layers, then the mist's bands added to the veil.
+    static void paint_layers(CanvasItem& surface, Vec2 size, Vec2 camera, const TrackData& track);
+    static void add_mist(VerticalVeil& veil, Vec2 size, const TrackData& track);
     // One layer of an image of that size, with parallax p, height share f and base share b.
     static Placement place(Vec2 image_size, Vec2 surface_size, Vec2 camera, double p, double f, double b);
     // The image from the cache, loaded from ART_DIR/<name>.png on the first request; null when
@@ -67,7 +72,6 @@ public:
 private:
     static void _layer(CanvasItem& surface, Vec2 size, Vec2 camera, std::string_view image, double p, double f,
                        double b, const Color& modulate);
-    static void _mist(CanvasItem& surface, Vec2 size, const TrackData& track, double far_base);
 };
 
 }  // namespace zk

@@ -27,7 +27,7 @@ constexpr int WIDTH = 1280;
 constexpr int HEIGHT = 720;
 constexpr Vec2 CELL{WIDTH / 2.0, HEIGHT / 2.0};
 constexpr Vec2 CAMERA{5200.0, -150.0};
-constexpr double CLOCK = 20.0;  // s: both bird flocks have had a pass, flock 0 is in one
+constexpr double CLOCK = 8.0;  // s: the first flock of birds is half-way across
 
 double fixed_clock() { return CLOCK; }
 
