@@ -8,6 +8,7 @@
 #include "engine/scene/CanvasItem.h"
 #include "race/backdrop/VerticalVeil.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -55,9 +56,40 @@ const TexturedBackdrop::Row& row_or_valle(const TrackData& track) {
     return found != nullptr ? *found : ROWS[0];
 }
 
-std::map<std::string, std::shared_ptr<const Texture>, std::less<>>& cache() {
-    static std::map<std::string, std::shared_ptr<const Texture>, std::less<>> images;
+// An image, and the share of its height at the top that is clear in every column: the layer's
+// quad leaves that out, as it would draw nothing there (two rows are kept for the filtering).
+struct Entry {
+    std::shared_ptr<const Texture> texture;
+    double clear_top = 0.0;
+};
+
+constexpr int FILTER_ROWS = 2;
+
+double clear_top_of(const Image& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y).a > 0.0) return static_cast<double>(std::max(y - FILTER_ROWS, 0)) / image.height();
+        }
+    }
+    return 0.0;
+}
+
+std::map<std::string, Entry, std::less<>>& cache() {
+    static std::map<std::string, Entry, std::less<>> images;
     return images;
+}
+
+const Entry& entry(std::string_view name) {
+    auto& images = cache();
+    if (const auto found = images.find(name); found != images.end()) return found->second;
+    const std::string path = OS::resource_path(std::string(TexturedBackdrop::ART_DIR) + std::string(name) + ".png");
+    std::string error;
+    const TextureOptions options{.filter = TextureFilter::LINEAR, .mipmaps = true, .repeat = true, .repeat_across_only = true};
+    Entry loaded{Texture::load_png(path, options, &error)};
+    // Missing once, missing for the run: the layer is skipped and nobody asks again.
+    if (!loaded.texture) Log::warn(Log::fmt("backdrop image %s missing: %s", path.c_str(), error.c_str()), "Backdrop");
+    if (loaded.texture) loaded.clear_top = clear_top_of(loaded.texture->image());
+    return images.emplace(std::string(name), std::move(loaded)).first->second;
 }
 
 }  // namespace
@@ -107,7 +139,8 @@ TexturedBackdrop::Placement TexturedBackdrop::place(Vec2 image_size, Vec2 surfac
 
 void TexturedBackdrop::_layer(CanvasItem& surface, Vec2 size, Vec2 camera, std::string_view image, double p,
                               double f, double b, const Color& modulate) {
-    const std::shared_ptr<const Texture> texture = tex(image);
+    const Entry& e = entry(image);
+    const std::shared_ptr<const Texture>& texture = e.texture;
     if (!texture || texture->height() == 0) return;
     const Placement at = place(texture->size(), size, camera, p, f, b);
     if (at.tile.x <= 0.0) return;
@@ -115,23 +148,13 @@ void TexturedBackdrop::_layer(CanvasItem& surface, Vec2 size, Vec2 camera, std::
     // as one quad over a repeating texture: tiles that meet leave no seam between them.
     const double tiles = std::floor((size.x - at.x) / at.tile.x) + 1.0;
     const double right = at.x + tiles * at.tile.x, bottom = at.y + at.tile.y;
-    const std::array<Vec2, 4> quad = {Vec2{at.x, at.y}, Vec2{right, at.y}, Vec2{right, bottom}, Vec2{at.x, bottom}};
-    const std::array<Vec2, 4> uvs = {Vec2{0.0, 0.0}, Vec2{tiles, 0.0}, Vec2{tiles, 1.0}, Vec2{0.0, 1.0}};
+    const double top = at.y + e.clear_top * at.tile.y;
+    const std::array<Vec2, 4> quad = {Vec2{at.x, top}, Vec2{right, top}, Vec2{right, bottom}, Vec2{at.x, bottom}};
+    const std::array<Vec2, 4> uvs = {Vec2{0.0, e.clear_top}, Vec2{tiles, e.clear_top}, Vec2{tiles, 1.0}, Vec2{0.0, 1.0}};
     surface.draw_polygon(quad, modulate, PolygonStyle{.uvs = uvs, .texture = texture});
 }
 
-std::shared_ptr<const Texture> TexturedBackdrop::tex(std::string_view name) {
-    auto& images = cache();
-    if (const auto found = images.find(name); found != images.end()) return found->second;
-    const std::string path = OS::resource_path(std::string(ART_DIR) + std::string(name) + ".png");
-    std::string error;
-    const TextureOptions options{.filter = TextureFilter::LINEAR, .mipmaps = true, .repeat = true, .repeat_across_only = true};
-    auto loaded = Texture::load_png(path, options, &error);
-    // Missing once, missing for the run: the layer is skipped and nobody asks again.
-    if (!loaded) Log::warn(Log::fmt("backdrop image %s missing: %s", path.c_str(), error.c_str()), "Backdrop");
-    images.emplace(std::string(name), loaded);
-    return loaded;
-}
+std::shared_ptr<const Texture> TexturedBackdrop::tex(std::string_view name) { return entry(name).texture; }
 
 void TexturedBackdrop::clear_cache() { cache().clear(); }
 

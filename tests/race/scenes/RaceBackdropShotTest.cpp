@@ -131,7 +131,7 @@ TEST_F(RaceBackdropShot, HazardLinesNameFuelHeadwindAndLowGravity) {
     stormy.id = "fuel_islands";
     stormy.fuel_drain = 0.05;
     ASSERT_TRUE(race.start(stormy));
-    race.place(3000.0);
+    race.place(1500.0);
     race.scene->moto->physics()->fuel = 0.2;
     const auto* hazards = dynamic_cast<const HazardHUD*>(race.scene->find_child("HazardHUD"));
     ASSERT_NE(hazards, nullptr);
