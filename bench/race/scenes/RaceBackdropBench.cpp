@@ -3,8 +3,9 @@
 // physics ticks, the frame step and the drawing) with the backdrop, the foreground and the
 // night darkness, which the bench lays over every track as a night track would have it. In the
 // same loop, frame by frame in turn, the same race with those three layers hidden and an empty
-// frame, so that a machine whose load changes meanwhile moves all three alike. Targets: the
-// whole frame under 16 ms, the three layers adding under 4 ms.
+// frame, so that a machine whose load changes meanwhile moves all three alike; and each layer by
+// itself, to show what each costs. Targets: the whole frame under 16 ms, the three layers adding
+// under 4 ms.
 #include "support/DrawnRace.h"
 
 #include "race/backdrop/Backdrop.h"
@@ -68,24 +69,26 @@ void BM_RaceFrameOnBusiestStretch(benchmark::State& state) {
         return;
     }
     const std::vector<zk::CanvasLayer*> layers = layers_of(*b.race.scene);
-    const auto show = [&](bool on) {
-        for (zk::CanvasLayer* layer : layers) layer->set_visible(on);
+    // Bit i shows layer i: the backdrop, the foreground, the darkness.
+    const auto frame_with = [&](unsigned shown) {
+        for (std::size_t i = 0; i < layers.size(); ++i) layers[i]->set_visible((shown >> i) & 1U);
+        return timed_ms([&] { b.race.frame(); });
     };
     const double x = b.race.busiest_x(PROBES);
     b.race.place(x);
     double with = 0.0, without = 0.0, empty = 0.0;
+    double alone[3] = {0.0, 0.0, 0.0};  // each layer by itself over the race
     int frames = 0;
     for (auto _ : state) {
-        show(false);
-        without += timed_ms([&] { b.race.frame(); });
+        without += frame_with(0U);
         empty += timed_ms([&] {
             glViewport(0, 0, WIDTH, HEIGHT);
             glClear(GL_COLOR_BUFFER_BIT);
             b.race.renderer->draw(*b.empty.root(), {WIDTH, HEIGHT});
             glFinish();
         });
-        show(true);
-        const double ms = timed_ms([&] { b.race.frame(); });
+        for (unsigned i = 0; i < 3; ++i) alone[i] += frame_with(1U << i);
+        const double ms = frame_with(7U);
         with += ms;
         state.SetIterationTime(ms / 1000.0);
         if (++frames % RIDE_FRAMES == 0) b.race.place(x);
@@ -95,6 +98,9 @@ void BM_RaceFrameOnBusiestStretch(benchmark::State& state) {
     state.counters["without_ms"] = without / n;
     state.counters["added_ms"] = (with - without) / n;
     state.counters["empty_ms"] = empty / n;
+    state.counters["backdrop_ms"] = (alone[0] - without) / n;
+    state.counters["foreground_ms"] = (alone[1] - without) / n;
+    state.counters["darkness_ms"] = (alone[2] - without) / n;
     state.counters["triangles"] = b.race.renderer->stats().primitives;
     state.SetLabel(tracks[index].id + " at x=" + std::to_string(static_cast<int>(x)));
     b.race.end();

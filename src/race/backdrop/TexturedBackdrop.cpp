@@ -56,22 +56,34 @@ const TexturedBackdrop::Row& row_or_valle(const TrackData& track) {
     return found != nullptr ? *found : ROWS[0];
 }
 
-// An image, and the share of its height at the top that is clear in every column: the layer's
-// quad leaves that out, as it would draw nothing there (two rows are kept for the filtering).
+// An image, and for each of its vertical strips the share of its height at the top that is clear
+// across the strip: a layer's quads leave that out, as they would draw nothing there.
+constexpr int STRIPS = 16;
+constexpr int FILTER_ROWS = 2;  // kept above the first drawn row, which the filtering reaches
+
 struct Entry {
     std::shared_ptr<const Texture> texture;
-    double clear_top = 0.0;
+    std::array<double, STRIPS> clear_top{};
 };
 
-constexpr int FILTER_ROWS = 2;
-
-double clear_top_of(const Image& image) {
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (image.pixel(x, y).a > 0.0) return static_cast<double>(std::max(y - FILTER_ROWS, 0)) / image.height();
+std::array<double, STRIPS> clear_tops(const Image& image) {
+    std::array<double, STRIPS> tops{};
+    for (int s = 0; s < STRIPS; ++s) {
+        // A column either side too, where the filtering reaches across the strip's edges.
+        const int x0 = std::max(image.width() * s / STRIPS - 1, 0);
+        const int x1 = std::min(image.width() * (s + 1) / STRIPS + 1, image.width());
+        int first = image.height();
+        for (int y = 0; y < first; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                if (image.pixel(x, y).a > 0.0) {
+                    first = y;
+                    break;
+                }
+            }
         }
+        tops[s] = static_cast<double>(std::max(first - FILTER_ROWS, 0)) / image.height();
     }
-    return 0.0;
+    return tops;
 }
 
 std::map<std::string, Entry, std::less<>>& cache() {
@@ -85,10 +97,10 @@ const Entry& entry(std::string_view name) {
     const std::string path = OS::resource_path(std::string(TexturedBackdrop::ART_DIR) + std::string(name) + ".png");
     std::string error;
     const TextureOptions options{.filter = TextureFilter::LINEAR, .mipmaps = true, .repeat = true, .repeat_across_only = true};
-    Entry loaded{Texture::load_png(path, options, &error)};
+    Entry loaded{Texture::load_png(path, options, &error), {}};
     // Missing once, missing for the run: the layer is skipped and nobody asks again.
     if (!loaded.texture) Log::warn(Log::fmt("backdrop image %s missing: %s", path.c_str(), error.c_str()), "Backdrop");
-    if (loaded.texture) loaded.clear_top = clear_top_of(loaded.texture->image());
+    if (loaded.texture) loaded.clear_top = clear_tops(loaded.texture->image());
     return images.emplace(std::string(name), std::move(loaded)).first->second;
 }
 
@@ -145,13 +157,19 @@ void TexturedBackdrop::_layer(CanvasItem& surface, Vec2 size, Vec2 camera, std::
     const Placement at = place(texture->size(), size, camera, p, f, b);
     if (at.tile.x <= 0.0) return;
     // Tiles from the first one's left edge while they start left of the surface's right edge,
-    // as one quad over a repeating texture: tiles that meet leave no seam between them.
-    const double tiles = std::floor((size.x - at.x) / at.tile.x) + 1.0;
-    const double right = at.x + tiles * at.tile.x, bottom = at.y + at.tile.y;
-    const double top = at.y + e.clear_top * at.tile.y;
-    const std::array<Vec2, 4> quad = {Vec2{at.x, top}, Vec2{right, top}, Vec2{right, bottom}, Vec2{at.x, bottom}};
-    const std::array<Vec2, 4> uvs = {Vec2{0.0, e.clear_top}, Vec2{tiles, e.clear_top}, Vec2{tiles, 1.0}, Vec2{0.0, 1.0}};
-    surface.draw_polygon(quad, modulate, PolygonStyle{.uvs = uvs, .texture = texture});
+    // each as strips that leave out their clear tops; neighbours meet exactly, without a seam.
+    const double strip = at.tile.x / STRIPS, bottom = at.y + at.tile.y;
+    for (double tile_x = at.x; tile_x < size.x; tile_x += at.tile.x) {
+        for (int s = 0; s < STRIPS; ++s) {
+            const double x0 = tile_x + strip * s, x1 = x0 + strip;
+            if (x1 <= 0.0 || x0 >= size.x) continue;
+            const double v0 = e.clear_top[s], top = at.y + v0 * at.tile.y;
+            const double u0 = static_cast<double>(s) / STRIPS, u1 = static_cast<double>(s + 1) / STRIPS;
+            const std::array<Vec2, 4> quad = {Vec2{x0, top}, Vec2{x1, top}, Vec2{x1, bottom}, Vec2{x0, bottom}};
+            const std::array<Vec2, 4> uvs = {Vec2{u0, v0}, Vec2{u1, v0}, Vec2{u1, 1.0}, Vec2{u0, 1.0}};
+            surface.draw_polygon(quad, modulate, PolygonStyle{.uvs = uvs, .texture = texture});
+        }
+    }
 }
 
 std::shared_ptr<const Texture> TexturedBackdrop::tex(std::string_view name) { return entry(name).texture; }

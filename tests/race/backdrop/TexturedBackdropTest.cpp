@@ -91,11 +91,16 @@ TEST_F(MissingImage, OnlyTheLayerWithoutItsImageIsLeftOut) {
     for (const char* id : {"valle", "parque", "estadio"}) {
         t.biome = id;
         const auto commands = test::painted([&](CanvasItem& c) { TexturedBackdrop::paint(c, SCREEN, {0, 0}, t); });
-        int textured = 0;
-        for (const DrawCommand& cmd : commands) textured += cmd.texture ? 1 : 0;
-        // The far layer as one textured quad and the mist's rows under it; no near layer.
-        EXPECT_EQ(textured, 1) << id;
-        EXPECT_GT(commands.size(), 10u) << id;
+        int far = 0, other = 0, plain = 0;
+        for (const DrawCommand& cmd : commands) {
+            far += cmd.texture && cmd.texture == TexturedBackdrop::tex("valle_far") ? 1 : 0;
+            other += cmd.texture && cmd.texture != TexturedBackdrop::tex("valle_far") ? 1 : 0;
+            plain += cmd.texture ? 0 : 1;
+        }
+        // The far layer's strips and the mist's rows under them; no near layer.
+        EXPECT_GT(far, 0) << id;
+        EXPECT_EQ(other, 0) << id;
+        EXPECT_GT(plain, 10) << id;
     }
     EXPECT_EQ(TexturedBackdrop::tex("valle_near"), nullptr);
     EXPECT_NE(TexturedBackdrop::tex("valle_far"), nullptr);
