@@ -79,26 +79,12 @@ Scratch& scratch() {
 
 }  // namespace
 
-Backdrop::Backdrop() : CanvasLayer("Backdrop") { set_layer(LAYER); }
+Backdrop::Backdrop() : PaintedLayer("Backdrop", LAYER) {}
 
-void Backdrop::enter_tree() {
-    CanvasLayer::enter_tree();
-    set_layer(LAYER);
-    if (_surface != nullptr) return;
-    // A plain canvas item takes no input: mouse and touch pass through.
-    _surface = make_child<CanvasItem>("Surface");
-    _surface->draw_signal.connect(this, [this] { _draw(); });
-}
-
-void Backdrop::process(double /*delta*/) {
-    // Not while paused: the last picture stays.
-    if (_surface != nullptr) _surface->queue_redraw();
-}
-
-void Backdrop::_draw() {
+void Backdrop::paint_surface(CanvasItem& surface) {
     const Camera2D* view = camera.get();
     if (view == nullptr || !track) return;
-    paint(*_surface, Viewport::size(), view->screen_center(), *track, true);
+    paint(surface, Viewport::size(), view->screen_center(), *track, true);
 }
 
 double Backdrop::now() {

@@ -8,16 +8,17 @@
 #include "engine/core/NodeRef.h"
 #include "engine/math/Vec2.h"
 #include "engine/scene/Camera2D.h"
-#include "engine/scene/CanvasLayer.h"
+#include "race/backdrop/PaintedLayer.h"
 
 #include <memory>
+#include <vector>
 
 namespace zk {
 
 class CanvasItem;
 class Texture;
 
-class Backdrop : public CanvasLayer {
+class Backdrop : public PaintedLayer {
 public:
     static constexpr int LAYER = -10;
     static constexpr int CLOUD_W = 220;  // px of the cloud texture
@@ -68,8 +69,7 @@ public:
     static void ridge_crest(const Ridge& ridge, Vec2 size, Vec2 camera, std::vector<Vec2>& out);
 
 protected:
-    void enter_tree() override;
-    void process(double delta) override;
+    void paint_surface(CanvasItem& surface) override;
 
 private:
     static void _sky(CanvasItem& surface, Vec2 size, const TrackData& track);
@@ -80,9 +80,6 @@ private:
     static void _clouds(CanvasItem& surface, Vec2 size, Vec2 camera, double t);
     static void _ridge(CanvasItem& surface, Vec2 size, Vec2 camera, const Ridge& ridge, const Color& color,
                        const Color& haze);
-    void _draw();
-
-    CanvasItem* _surface = nullptr;
 };
 
 }  // namespace zk

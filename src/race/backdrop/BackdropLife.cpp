@@ -4,6 +4,7 @@
 #include "engine/scene/CanvasItem.h"
 #include "race/backdrop/Backdrop.h"
 #include "race/backdrop/Biome.h"
+#include "race/backdrop/Shape.h"
 #include "race/backdrop/UnderwaterScene.h"
 #include "race/backdrop/VerticalVeil.h"
 
@@ -41,17 +42,10 @@ constexpr double FIREFLY_OUTER = 5.0;  // px
 constexpr double FIREFLY_INNER = 1.8;
 constexpr double FIREFLY_HALO = 0.12;
 
-Vec2 at(Vec2 p, double s, double x, double y) { return p + Vec2{x * s, y * s}; }
-
-void triangle(CanvasItem& surface, Vec2 a, Vec2 b, Vec2 c, const Color& color) {
-    const std::array<Vec2, 3> points = {a, b, c};
-    surface.draw_polygon(points, color);
-}
-
 // A triangle whose corners lie at distances r0, r1, r2 from p at angles rho + a0, a1, a2.
 void spun_triangle(CanvasItem& surface, Vec2 p, double rho, const std::array<double, 3>& radii,
                    const std::array<double, 3>& angles, const Color& color) {
-    triangle(surface, p + Vec2::from_angle(rho + angles[0]) * radii[0], p + Vec2::from_angle(rho + angles[1]) * radii[1],
+    Shape::triangle(surface, p + Vec2::from_angle(rho + angles[0]) * radii[0], p + Vec2::from_angle(rho + angles[1]) * radii[1],
              p + Vec2::from_angle(rho + angles[2]) * radii[2], color);
 }
 
@@ -212,34 +206,34 @@ void BackdropLife::_birds(CanvasItem& surface, Vec2 size, Vec2 camera, double t)
 
 void BackdropLife::bird(CanvasItem& surface, Vec2 p, double s, double wing_phase, const Color& color) {
     const double flap = std::sin(wing_phase);
-    wing(surface, at(p, s, 0.05, -0.02), s, 0.85 * flap + 0.1, color.darkened(BIRD_DARK_WING));
-    const std::array<Vec2, 4> tail = {at(p, s, -0.5, -0.06), at(p, s, -1.05, -0.2), at(p, s, -0.95, 0.07),
-                                      at(p, s, -0.5, 0.08)};
+    wing(surface, Shape::at(p, s, 0.05, -0.02), s, 0.85 * flap + 0.1, color.darkened(BIRD_DARK_WING));
+    const std::array<Vec2, 4> tail = {Shape::at(p, s, -0.5, -0.06), Shape::at(p, s, -1.05, -0.2), Shape::at(p, s, -0.95, 0.07),
+                                      Shape::at(p, s, -0.5, 0.08)};
     surface.draw_polygon(tail, color);
-    const std::array<Vec2, 6> body = {at(p, s, -0.6, 0.0),  at(p, s, -0.3, -0.16), at(p, s, 0.3, -0.185),
-                                      at(p, s, 0.52, -0.05), at(p, s, 0.35, 0.185), at(p, s, -0.3, 0.14)};
+    const std::array<Vec2, 6> body = {Shape::at(p, s, -0.6, 0.0),  Shape::at(p, s, -0.3, -0.16), Shape::at(p, s, 0.3, -0.185),
+                                      Shape::at(p, s, 0.52, -0.05), Shape::at(p, s, 0.35, 0.185), Shape::at(p, s, -0.3, 0.14)};
     surface.draw_polygon(body, color);
-    const std::array<Vec2, 4> belly = {at(p, s, -0.28, 0.06), at(p, s, 0.3, 0.05), at(p, s, 0.3, 0.16),
-                                       at(p, s, -0.22, 0.12)};
+    const std::array<Vec2, 4> belly = {Shape::at(p, s, -0.28, 0.06), Shape::at(p, s, 0.3, 0.05), Shape::at(p, s, 0.3, 0.16),
+                                       Shape::at(p, s, -0.22, 0.12)};
     surface.draw_polygon(belly, color.lightened(BIRD_BELLY));
-    surface.draw_circle(at(p, s, 0.5, -0.1), 0.17 * s, color);
-    triangle(surface, at(p, s, 0.62, -0.15), at(p, s, 0.86, -0.08), at(p, s, 0.62, -0.03), BEAK.with_alpha(color.a));
-    surface.draw_circle(at(p, s, 0.55, -0.13), std::max(0.035 * s, 0.8), Color::WHITE.with_alpha(color.a));
-    wing(surface, at(p, s, 0.1, -0.05), s, flap, color);
+    surface.draw_circle(Shape::at(p, s, 0.5, -0.1), 0.17 * s, color);
+    Shape::triangle(surface, Shape::at(p, s, 0.62, -0.15), Shape::at(p, s, 0.86, -0.08), Shape::at(p, s, 0.62, -0.03), BEAK.with_alpha(color.a));
+    surface.draw_circle(Shape::at(p, s, 0.55, -0.13), std::max(0.035 * s, 0.8), Color::WHITE.with_alpha(color.a));
+    wing(surface, Shape::at(p, s, 0.1, -0.05), s, flap, color);
 }
 
 void BackdropLife::wing(CanvasItem& surface, Vec2 q, double s, double flap, const Color& color) {
     const double beat = std::fabs(flap);
     const std::array<Vec2, 7> fan = {
-        at(q, s, 0.12, 0.0),                                  // base, ahead of the root
-        at(q, s, -0.1, -0.55 * flap),                         // leading edge
-        at(q, s, -0.75 * (1.0 - 0.25 * beat), -1.15 * flap),  // tip
-        at(q, s, -0.7 * (1.0 - 0.2 * beat), -0.92 * flap + 0.07),
-        at(q, s, -0.62, -0.68 * flap + 0.08),  // two feather points
-        at(q, s, -0.5, -0.42 * flap),          // trailing edge
-        at(q, s, -0.3, 0.1),                   // back point
+        Shape::at(q, s, 0.12, 0.0),                                  // base, ahead of the root
+        Shape::at(q, s, -0.1, -0.55 * flap),                         // leading edge
+        Shape::at(q, s, -0.75 * (1.0 - 0.25 * beat), -1.15 * flap),  // tip
+        Shape::at(q, s, -0.7 * (1.0 - 0.2 * beat), -0.92 * flap + 0.07),
+        Shape::at(q, s, -0.62, -0.68 * flap + 0.08),  // two feather points
+        Shape::at(q, s, -0.5, -0.42 * flap),          // trailing edge
+        Shape::at(q, s, -0.3, 0.1),                   // back point
     };
-    for (std::size_t k = 1; k + 1 < fan.size(); ++k) triangle(surface, fan[0], fan[k], fan[k + 1], color);
+    for (std::size_t k = 1; k + 1 < fan.size(); ++k) Shape::triangle(surface, fan[0], fan[k], fan[k + 1], color);
 }
 
 void BackdropLife::_bats(CanvasItem& surface, Vec2 size, Vec2 camera, double t) {
@@ -256,8 +250,8 @@ void BackdropLife::bat(CanvasItem& surface, Vec2 p, double s, double wing_phase)
         const Vec2 tip = p + Vec2{1.3 * s * side, -a};
         const Vec2 low = p + Vec2{0.9 * s * side, 0.3 * s};
         const Vec2 inner = p + Vec2{0.4 * s * side, 0.0};
-        triangle(surface, p, tip, low, BAT);
-        triangle(surface, p, low, inner, BAT);
+        Shape::triangle(surface, p, tip, low, BAT);
+        Shape::triangle(surface, p, low, inner, BAT);
     }
     surface.draw_circle(p, 0.28 * s, BAT);
 }

@@ -5,6 +5,7 @@
 #include "engine/scene/CanvasItem.h"
 #include "race/backdrop/Backdrop.h"
 #include "race/backdrop/Biome.h"
+#include "race/backdrop/Shape.h"
 
 #include <array>
 #include <cmath>
@@ -25,32 +26,15 @@ constexpr double SILHOUETTE_ALPHA = 0.96;
 constexpr int KELP_POINTS = 8;
 constexpr double KELP_WIDTH = 9.0;
 
-void triangle(CanvasItem& surface, Vec2 a, Vec2 b, Vec2 c, const Color& color) {
-    const std::array<Vec2, 3> points = {a, b, c};
-    surface.draw_polygon(points, color);
-}
-
 }  // namespace
 
-Foreground::Foreground() : CanvasLayer("Foreground") { set_layer(LAYER); }
+Foreground::Foreground() : PaintedLayer("Foreground", LAYER) {}
 
-void Foreground::enter_tree() {
-    CanvasLayer::enter_tree();
-    set_layer(LAYER);
-    if (_surface != nullptr) return;
-    _surface = make_child<CanvasItem>("Surface");
-    _surface->draw_signal.connect(this, [this] { _draw(); });
-}
-
-void Foreground::process(double /*delta*/) {
-    if (_surface != nullptr) _surface->queue_redraw();
-}
-
-void Foreground::_draw() {
+void Foreground::paint_surface(CanvasItem& surface) {
     if (!track) return;
     // The camera's own place: a screen shake leaves the silhouettes still.
     const Camera2D* view = camera.get();
-    paint(*_surface, Viewport::size(), view != nullptr ? view->global_position().x : 0.0, *track, Backdrop::now());
+    paint(surface, Viewport::size(), view != nullptr ? view->global_position().x : 0.0, *track, Backdrop::now());
 }
 
 double Foreground::hash(int i, int salt) { return frac(std::sin(12.9898 * i + 78.233 * salt) * 43758.5453); }
@@ -89,7 +73,7 @@ void Foreground::_grass(CanvasItem& surface, double x, double base, int i, doubl
     for (int b = 0; b < 3; ++b) {
         const double bx = x + 9.0 * b - 9.0;
         const Vec2 tip{bx + 7.0 * (b - 1) + sway * (0.6 + 0.4 * b), base - height * (0.7 + 0.15 * b)};
-        triangle(surface, {bx - 5.0, base}, {bx + 5.0, base}, tip, c);
+        Shape::triangle(surface, {bx - 5.0, base}, {bx + 5.0, base}, tip, c);
     }
 }
 
@@ -107,7 +91,7 @@ void Foreground::_kelp(CanvasItem& surface, double x, double base, int i, double
 void Foreground::_stalagmite(CanvasItem& surface, double x, double base, int i, const Color& c) {
     if (posmod(i, STALAGMITE_EVERY) != 0.0) return;
     const double height = 24.0 + 60.0 * hash(i, STALAGMITE_SALT);
-    triangle(surface, {x - 16.0, base}, {x + 16.0, base}, {x + 8.0 * (hash(i, LEAN_SALT) - 0.5), base - height}, c);
+    Shape::triangle(surface, {x - 16.0, base}, {x + 16.0, base}, {x + 8.0 * (hash(i, LEAN_SALT) - 0.5), base - height}, c);
 }
 
 }  // namespace zk

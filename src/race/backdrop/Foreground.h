@@ -8,7 +8,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vec2.h"
 #include "engine/scene/Camera2D.h"
-#include "engine/scene/CanvasLayer.h"
+#include "race/backdrop/PaintedLayer.h"
 
 #include <memory>
 
@@ -16,7 +16,7 @@ namespace zk {
 
 class CanvasItem;
 
-class Foreground : public CanvasLayer {
+class Foreground : public PaintedLayer {
 public:
     static constexpr int LAYER = 3;
     static constexpr double STEP = 46.0;  // px between elements
@@ -45,16 +45,12 @@ public:
     static Color silhouette_color(const TrackData& track);
 
 protected:
-    void enter_tree() override;
-    void process(double delta) override;
+    void paint_surface(CanvasItem& surface) override;
 
 private:
     static void _grass(CanvasItem& surface, double x, double base, int i, double t, const Color& c);
     static void _kelp(CanvasItem& surface, double x, double base, int i, double t, const Color& c);
     static void _stalagmite(CanvasItem& surface, double x, double base, int i, const Color& c);
-    void _draw();
-
-    CanvasItem* _surface = nullptr;
 };
 
 }  // namespace zk

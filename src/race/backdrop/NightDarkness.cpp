@@ -62,7 +62,6 @@ NightDarkness::Light NightDarkness::light_for(Vec2 lamp_view, double rotation, d
 
 void NightDarkness::enter_tree() {
     CanvasLayer::enter_tree();
-    set_layer(LAYER);
     if (_rect != nullptr) return;
     _material = std::make_shared<ShaderMaterial>(SHADER);
     _material->set_param("darkness", DARKNESS);

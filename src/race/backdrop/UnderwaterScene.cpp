@@ -2,6 +2,7 @@
 
 #include "engine/math/MathUtil.h"
 #include "engine/scene/CanvasItem.h"
+#include "race/backdrop/Shape.h"
 
 #include <array>
 #include <cmath>
@@ -42,22 +43,15 @@ constexpr int LOOSE_BUBBLES = 12;
 constexpr Color BUBBLE_FILL{0.8, 1.0, 1.0};
 constexpr Color BUBBLE_RIM{0.9, 1.0, 1.0};
 
-Vec2 at(Vec2 p, double s, double x, double y) { return p + Vec2{x * s, y * s}; }
-
 // n points on an ellipse of half-axes rx, ry (units of s) around p.
 template <std::size_t N>
 std::array<Vec2, N> ellipse(Vec2 p, double s, double rx, double ry) {
     std::array<Vec2, N> points{};
     for (std::size_t k = 0; k < N; ++k) {
         const double a = TAU * static_cast<double>(k) / N;
-        points[k] = at(p, s, rx * std::cos(a), ry * std::sin(a));
+        points[k] = Shape::at(p, s, rx * std::cos(a), ry * std::sin(a));
     }
     return points;
-}
-
-void triangle(CanvasItem& surface, Vec2 a, Vec2 b, Vec2 c, const Color& color) {
-    const std::array<Vec2, 3> points = {a, b, c};
-    surface.draw_polygon(points, color);
 }
 
 }  // namespace
@@ -112,30 +106,30 @@ void UnderwaterScene::_schools(CanvasItem& surface, Vec2 size, Vec2 camera, doub
 void UnderwaterScene::fish(CanvasItem& surface, Vec2 p, double s, double d, double tail_phase, const Color& c) {
     const double g = 0.35 * std::sin(tail_phase);
     surface.draw_polygon(ellipse<FISH_POINTS>(p, s, 1.0, 0.45), c);
-    triangle(surface, at(p, s, -0.8 * d, 0.0), at(p, s, -1.5 * d, -0.5 + g), at(p, s, -1.5 * d, 0.5 + g),
+    Shape::triangle(surface, Shape::at(p, s, -0.8 * d, 0.0), Shape::at(p, s, -1.5 * d, -0.5 + g), Shape::at(p, s, -1.5 * d, 0.5 + g),
              c.darkened(FISH_TAIL_DARKEN));
-    surface.draw_circle(at(p, s, 0.55 * d, -0.1), std::max(0.1 * s, 0.8), FISH_EYE.with_alpha(c.a));
+    surface.draw_circle(Shape::at(p, s, 0.55 * d, -0.1), std::max(0.1 * s, 0.8), FISH_EYE.with_alpha(c.a));
 }
 
 void UnderwaterScene::turtle(CanvasItem& surface, Vec2 p, double s, double t) {
     const double paddle = 0.35 * std::sin(1.4 * t);
-    triangle(surface, at(p, s, -0.5, -0.45), at(p, s, -0.1, -0.55), at(p, s, -1.0, -0.9 + paddle), SKIN);
-    triangle(surface, at(p, s, 0.25, 0.5), at(p, s, 0.65, 0.4), at(p, s, 0.9, 0.9 - paddle), SKIN);
+    Shape::triangle(surface, Shape::at(p, s, -0.5, -0.45), Shape::at(p, s, -0.1, -0.55), Shape::at(p, s, -1.0, -0.9 + paddle), SKIN);
+    Shape::triangle(surface, Shape::at(p, s, 0.25, 0.5), Shape::at(p, s, 0.65, 0.4), Shape::at(p, s, 0.9, 0.9 - paddle), SKIN);
     surface.draw_polygon(ellipse<SHELL_POINTS>(p, s, 1.1, 0.7), SHELL);
-    surface.draw_circle(at(p, s, 1.25, -0.15), 0.28 * s, SKIN);
-    surface.draw_circle(at(p, s, 1.33, -0.2), 1.6, TURTLE_EYE);
-    triangle(surface, at(p, s, -1.0, -0.12), at(p, s, -1.5, 0.0), at(p, s, -1.0, 0.12), SKIN);
-    for (const double x : {-0.6, -0.05, 0.5}) surface.draw_line(at(p, s, x, -0.5), at(p, s, x, 0.5), SHELL_PLATE, 1.5);
+    surface.draw_circle(Shape::at(p, s, 1.25, -0.15), 0.28 * s, SKIN);
+    surface.draw_circle(Shape::at(p, s, 1.33, -0.2), 1.6, TURTLE_EYE);
+    Shape::triangle(surface, Shape::at(p, s, -1.0, -0.12), Shape::at(p, s, -1.5, 0.0), Shape::at(p, s, -1.0, 0.12), SKIN);
+    for (const double x : {-0.6, -0.05, 0.5}) surface.draw_line(Shape::at(p, s, x, -0.5), Shape::at(p, s, x, 0.5), SHELL_PLATE, 1.5);
 }
 
 void UnderwaterScene::manta(CanvasItem& surface, Vec2 p, double s, double t) {
     const double beat = 0.4 * std::sin(1.1 * t);
-    const Vec2 tail_root = at(p, s, -1.4, 0.05);
-    const std::array<Vec2, 8> body = {at(p, s, 1.0, 0.0),          at(p, s, 0.3, -0.25), at(p, s, -0.1, -0.9 + beat),
-                                      at(p, s, -0.5, -0.2),        tail_root,            at(p, s, -0.5, 0.25),
-                                      at(p, s, -0.1, 0.9 - beat), at(p, s, 0.3, 0.25)};
+    const Vec2 tail_root = Shape::at(p, s, -1.4, 0.05);
+    const std::array<Vec2, 8> body = {Shape::at(p, s, 1.0, 0.0),          Shape::at(p, s, 0.3, -0.25), Shape::at(p, s, -0.1, -0.9 + beat),
+                                      Shape::at(p, s, -0.5, -0.2),        tail_root,            Shape::at(p, s, -0.5, 0.25),
+                                      Shape::at(p, s, -0.1, 0.9 - beat), Shape::at(p, s, 0.3, 0.25)};
     surface.draw_polygon(body, MANTA);
-    surface.draw_line(tail_root, at(p, s, -2.3, 0.15) + Vec2{0.0, 6.0 * std::sin(2.0 * t)}, MANTA, 3.0);
+    surface.draw_line(tail_root, Shape::at(p, s, -2.3, 0.15) + Vec2{0.0, 6.0 * std::sin(2.0 * t)}, MANTA, 3.0);
 }
 
 void UnderwaterScene::_plankton(CanvasItem& surface, Vec2 size, Vec2 camera, double t) {

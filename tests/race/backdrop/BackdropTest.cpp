@@ -156,7 +156,7 @@ TEST(BackdropLayer, DrawsNothingUntilItHasACameraAndATrack) {
     Renderer renderer(std::make_unique<RecordingBackend>());
     tree.process_step(0.016);
     renderer.draw(*tree.root(), SCREEN);
-    auto* surface = dynamic_cast<CanvasItem*>(layer->find_child("Surface"));
+    const CanvasItem* surface = layer->surface();
     ASSERT_NE(surface, nullptr);
     EXPECT_TRUE(surface->draw_list().empty());
     layer->camera = camera;

@@ -77,7 +77,7 @@ TEST(Foreground, AScreenShakeLeavesTheRowStill) {
     layer->camera = camera;
     layer->track = std::make_shared<TrackData>();
     Renderer renderer(std::make_unique<RecordingBackend>());
-    const auto* surface = dynamic_cast<const CanvasItem*>(layer->find_child("Surface"));
+    const CanvasItem* surface = layer->surface();
     ASSERT_NE(surface, nullptr);
     const auto frame = [&] {
         tree.process_step(0.0);

@@ -68,6 +68,21 @@ protected:
         }
         return {};
     }
+    // A catalogue track's course under another name, biome and sky.
+    struct Look {
+        const char* biome;
+        Color sky_top, sky_bottom, far_color, near_color;
+    };
+    static TrackData restyled(const std::string& from, const std::string& id, const Look& look) {
+        TrackData t = catalogue_track(from);
+        t.id = id;
+        t.biome = look.biome;
+        t.sky_top = look.sky_top;
+        t.sky_bottom = look.sky_bottom;
+        t.far_color = look.far_color;
+        t.near_color = look.near_color;
+        return t;
+    }
 
     test::DrawnRace race;
     test::TempDir dir;
@@ -88,13 +103,8 @@ TEST_F(RaceBackdropShot, EveryCatalogueTrackShowsItsSkyHillsAndForeground) {
 }
 
 TEST_F(RaceBackdropShot, ANightTrackIsDarkButForTheHeadlampBeam) {
-    TrackData night = catalogue_track("valle_rojo");
-    night.id = "night_valley";
-    night.biome = "noche";
-    night.sky_top = {0.03, 0.04, 0.12};
-    night.sky_bottom = {0.12, 0.14, 0.3};
-    night.far_color = {0.14, 0.15, 0.3};
-    night.near_color = {0.1, 0.1, 0.22};
+    const TrackData night = restyled("valle_rojo", "night_valley",
+                                     {"noche", {0.03, 0.04, 0.12}, {0.12, 0.14, 0.3}, {0.14, 0.15, 0.3}, {0.1, 0.1, 0.22}});
     ASSERT_TRUE(race.start(night, "storm"));  // the strongest lamp of the catalogue
     ASSERT_NE(race.scene->find_child("NightDarkness"), nullptr);
     race.place(4300.0);
@@ -110,13 +120,8 @@ TEST_F(RaceBackdropShot, ANightTrackIsDarkButForTheHeadlampBeam) {
 }
 
 TEST_F(RaceBackdropShot, TheSeaShowsItsUnderwaterScene) {
-    TrackData sea = catalogue_track("sunset_beach");
-    sea.id = "sea_floor";
-    sea.biome = "oceano";
-    sea.sky_top = {0.05, 0.3, 0.45};
-    sea.sky_bottom = {0.1, 0.55, 0.65};
-    sea.far_color = {0.15, 0.4, 0.5};
-    sea.near_color = {0.1, 0.3, 0.4};
+    const TrackData sea = restyled("sunset_beach", "sea_floor",
+                                   {"oceano", {0.05, 0.3, 0.45}, {0.1, 0.55, 0.65}, {0.15, 0.4, 0.5}, {0.1, 0.3, 0.4}});
     ASSERT_TRUE(race.start(sea));
     race.place(race.busiest_x(PROBES));
     const Image shot = shoot("underwater");
