@@ -83,10 +83,11 @@ void Engine::_count_frame(double real_delta) {
     ++engine_state.frames_this_second;
     engine_state.second_elapsed += real_delta;
     if (engine_state.second_elapsed < 1.0) return;
-    engine_state.frames_per_second = engine_state.frames_this_second;
+    // Over the window just closed, however long a stall made it.
+    engine_state.frames_per_second =
+        static_cast<int>(std::lround(engine_state.frames_this_second / engine_state.second_elapsed));
     engine_state.frames_this_second = 0;
-    // A long stall counts as one second, not as many empty ones.
-    engine_state.second_elapsed = std::fmod(engine_state.second_elapsed, 1.0);
+    engine_state.second_elapsed = 0.0;
 }
 
 void Engine::_count_physics_frame() {

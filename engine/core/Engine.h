@@ -30,7 +30,8 @@ public:
     static double physics_interpolation_fraction();
     static std::uint64_t frames_drawn();
     static std::uint64_t physics_frames();
-    // Frames drawn in the last whole second of real time; 0 before a second has passed.
+    // Frames drawn per second of real time, over the last window of a second or more; 0 before
+    // the first window closes.
     static int frames_per_second();
 
 private:

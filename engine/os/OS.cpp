@@ -22,6 +22,9 @@ struct OsState {
     std::string exe_dir;
 };
 
+// Taken as the program is loaded, before main runs.
+const std::chrono::steady_clock::time_point g_program_start = std::chrono::steady_clock::now();
+
 OsState& state() {
     static OsState s;
     return s;
@@ -119,9 +122,7 @@ bool OS::is_debug_build() { return ZK_DEBUG_BUILD != 0; }
 
 std::string OS::name() { return SDL_GetPlatform(); }
 std::uint64_t OS::ticks_msec() {
-    // The first reading starts the clock; start-up reads it early.
-    static const auto start = std::chrono::steady_clock::now();
-    const auto since = std::chrono::steady_clock::now() - start;
+    const auto since = std::chrono::steady_clock::now() - g_program_start;
     return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
 }
 
