@@ -95,7 +95,12 @@ const Entry& entry(std::string_view name) {
     if (const auto found = images.find(name); found != images.end()) return found->second;
     const std::string path = OS::resource_path(std::string(TexturedBackdrop::ART_DIR) + std::string(name) + ".png");
     std::string error;
-    const TextureOptions options{.filter = TextureFilter::LINEAR, .mipmaps = true, .repeat = true, .repeat_across_only = true};
+    // Each layer is drawn at one scale across the screen, so the nearest mipmap level serves it.
+    const TextureOptions options{.filter = TextureFilter::LINEAR,
+                                 .mipmaps = true,
+                                 .repeat = true,
+                                 .repeat_across_only = true,
+                                 .blend_mip_levels = false};
     Entry loaded{Texture::load_png(path, options, &error), {}};
     // Missing once, missing for the run: the layer is skipped and nobody asks again.
     if (!loaded.texture) Log::warn(Log::fmt("backdrop image %s missing: %s", path.c_str(), error.c_str()), "Backdrop");
