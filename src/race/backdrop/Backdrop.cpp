@@ -106,8 +106,10 @@ void Backdrop::paint(CanvasItem& surface, Vec2 size, Vec2 camera, const TrackDat
     if (biome.has_clouds()) _clouds(surface, size, camera, t);
     BackdropLife::sky_life(surface, size, camera, track.biome);
     if (SpriteArt::enabled() && TexturedBackdrop::has_layers(track)) {
-        // The mist and the fog over it are drawn together, in one pass down the screen.
-        VerticalVeil veil;
+        // The mist and the fog over it are drawn together, in one pass down the screen; the
+        // veil is kept from frame to frame so that painting allocates nothing.
+        static VerticalVeil veil;
+        veil.clear();
         TexturedBackdrop::paint_layers(surface, size, camera, track);
         TexturedBackdrop::add_mist(veil, size, track);
         BackdropLife::front_life(surface, size, camera, track.biome, &veil);

@@ -31,7 +31,8 @@ Color VerticalVeil::at(double y) const {
 void VerticalVeil::draw(CanvasItem& surface, double width, double bottom_edge) const {
     if (_bands.empty()) return;
     // Row edges: every band's edges, and enough between them that no row is taller than ROW.
-    std::vector<double> edges;
+    std::vector<double>& edges = _edges;
+    edges.clear();
     for (const Band& band : _bands) {
         edges.push_back(std::min(band.y0, bottom_edge));
         edges.push_back(std::min(band.y1, bottom_edge));

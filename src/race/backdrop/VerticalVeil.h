@@ -36,6 +36,7 @@ private:
         double a0, a1;
     };
     std::vector<Band> _bands;
+    mutable std::vector<double> _edges;  // kept, so that a veil drawn every frame allocates nothing
 };
 
 }  // namespace zk
