@@ -1,5 +1,7 @@
 #include "engine/core/Engine.h"
 
+#include <cmath>
+
 namespace zk {
 
 namespace {
@@ -11,6 +13,9 @@ struct EngineState {
     double interpolation_fraction = 0.0;
     std::uint64_t frames_drawn = 0;
     std::uint64_t physics_frames = 0;
+    int frames_per_second = 0;
+    int frames_this_second = 0;
+    double second_elapsed = 0.0;  // real s into the current second
 };
 
 EngineState engine_state;
@@ -69,8 +74,20 @@ void Engine::_set_physics_interpolation_fraction(double fraction) {
     engine_state.interpolation_fraction = fraction;
 }
 
-void Engine::_count_frame() {
+int Engine::frames_per_second() {
+    return engine_state.frames_per_second;
+}
+
+void Engine::_count_frame(double real_delta) {
     ++engine_state.frames_drawn;
+    ++engine_state.frames_this_second;
+    engine_state.second_elapsed += real_delta;
+    if (engine_state.second_elapsed < 1.0) return;
+    // Over the window just closed, however long a stall made it.
+    engine_state.frames_per_second =
+        static_cast<int>(std::lround(engine_state.frames_this_second / engine_state.second_elapsed));
+    engine_state.frames_this_second = 0;
+    engine_state.second_elapsed = 0.0;
 }
 
 void Engine::_count_physics_frame() {

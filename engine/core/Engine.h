@@ -30,12 +30,15 @@ public:
     static double physics_interpolation_fraction();
     static std::uint64_t frames_drawn();
     static std::uint64_t physics_frames();
+    // Frames drawn per second of real time, over the last window of a second or more; 0 before
+    // the first window closes.
+    static int frames_per_second();
 
 private:
     friend class MainLoop;
 
     static void _set_physics_interpolation_fraction(double fraction);
-    static void _count_frame();
+    static void _count_frame(double real_delta);
     static void _count_physics_frame();
 };
 

@@ -43,7 +43,7 @@ void MainLoop::iteration(double real_delta) {
     }
     Engine::_set_physics_interpolation_fraction(_accumulator * Engine::physics_ticks_per_second());
     _tree.process_step(delta, real_delta);
-    Engine::_count_frame();
+    Engine::_count_frame(real_delta);
 }
 
 double MainLoop::frame_budget_seconds() {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -20,6 +21,9 @@ struct OsState {
     std::string res_dir;
     std::string exe_dir;
 };
+
+// Taken as the program is loaded, before main runs.
+const std::chrono::steady_clock::time_point g_program_start = std::chrono::steady_clock::now();
 
 OsState& state() {
     static OsState s;
@@ -117,6 +121,11 @@ void OS::set_feature(std::string_view tag, bool on) {
 bool OS::is_debug_build() { return ZK_DEBUG_BUILD != 0; }
 
 std::string OS::name() { return SDL_GetPlatform(); }
+std::uint64_t OS::ticks_msec() {
+    const auto since = std::chrono::steady_clock::now() - g_program_start;
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+}
+
 std::string OS::engine_name() { return state().identity.name + " Engine"; }
 
 std::string OS::engine_version() {

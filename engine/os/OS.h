@@ -1,6 +1,7 @@
 // The operating system as the game sees it: command line, feature tags, build flags and folders.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,10 @@ public:
     static std::string name();  // e.g. "Linux"
     static std::string engine_name();     // the program's name with " Engine"
     static std::string engine_version();  // the program's version and SDL's
+
+    // Milliseconds since the program started, from a steady clock: what animations that are a
+    // function of the clock read.
+    static std::uint64_t ticks_msec();
 
     // Per-user folder for saves and logs. The identity's "<prefix>USER_DIR" overrides it so tests
     // never touch the real one; otherwise $XDG_DATA_HOME/<data_folder> or

@@ -18,6 +18,12 @@ struct TextureOptions {
     bool mipmaps = false;
     // Texture coordinates outside 0..1 wrap around instead of stretching the edge pixels.
     bool repeat = false;
+    // With repeat, only across (u): down (v) the edge rows stretch, so a strip that tiles
+    // sideways keeps its top row clear of its bottom one.
+    bool repeat_across_only = false;
+    // With mipmaps, blend the two levels nearest the drawn scale; off, sample only the nearest
+    // one: half the work, and no seam shows on a texture drawn at one scale throughout.
+    bool blend_mip_levels = true;
 };
 
 class Texture {

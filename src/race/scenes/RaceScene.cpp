@@ -18,9 +18,14 @@
 #include "engine/ui/UiRouter.h"
 #include "progression/Customization.h"
 #include "race/RaceManager.h"
+#include "race/backdrop/Backdrop.h"
+#include "race/backdrop/Foreground.h"
+#include "race/backdrop/NightDarkness.h"
 #include "save/SaveManager.h"
 #include "tracks/Checkpoint.h"
 #include "tracks/TrackManager.h"
+#include "ui/DebugHUD.h"
+#include "ui/HazardHUD.h"
 #include "ui/PauseMenu.h"
 #include "ui/RaceHUD.h"
 #include "ui/ResultsScreen.h"
@@ -38,6 +43,8 @@ namespace zk {
 namespace {
 
 constexpr const char* CTX = "RaceScene";
+// The only biome whose races are dark but for the headlamp.
+constexpr std::string_view NIGHT_BIOME = "noche";
 
 void play_sfx(std::string_view sound, double volume_db = 0.0, double pitch = 1.0) {
     if (AudioManager* audio = AudioManager::instance()) audio->play_sfx(sound, volume_db, pitch);
@@ -92,9 +99,7 @@ void RaceScene::build_race_world(std::shared_ptr<const VehicleData> vehicle,
     track->build(track_data, GameData::terrains());
     _build_bike(stats);
     _build_camera();
-
-    // The backdrop (layer -10) and the foreground (layer 3), both following this camera, and on
-    // `noche` tracks the night darkness (layer 20) that follows the bike, join here.
+    _build_backdrops();
 
     race = make_child<RaceManager>();
     race->setup(static_cast<int>(track->checkpoints().size()));
@@ -105,8 +110,6 @@ void RaceScene::build_race_world(std::shared_ptr<const VehicleData> vehicle,
     hud = make_child<RaceHUD>("HUD");
     hud->setup(moto, race, track, _touch_interface, hud_mode_text);
 
-    // The hazard HUD (layer 31, only on tracks with fuel drain, wind or light gravity) and the
-    // debug HUD (layer 50) join here.
     _build_overlays();
     // The bike's effects node "Effects" joins here.
     make_child<VehicleAudio>()->setup(*moto);
@@ -147,13 +150,34 @@ void RaceScene::_build_camera() {
     camera->make_current();
 }
 
+void RaceScene::_build_backdrops() {
+    backdrop = make_child<Backdrop>();
+    backdrop->camera = camera;
+    backdrop->track = track_data;
+    foreground = make_child<Foreground>();
+    foreground->camera = camera;
+    foreground->track = track_data;
+    if (track_data->biome == NIGHT_BIOME) make_child<NightDarkness>()->moto = moto;
+}
+
 void RaceScene::_build_overlays() {
+    if (HazardHUD::has_hazards(*track_data)) {
+        // Its lines are built as it enters the tree, from these.
+        auto hazards = std::make_unique<HazardHUD>();
+        hazards->moto = moto;
+        hazards->track = track_data;
+        adopt(std::move(hazards));
+    }
+    debug_hud = make_child<DebugHUD>();
+    debug_hud->moto = moto;
+    const SaveManager* save = SaveManager::instance();
+    debug_hud->set_visible_panel(save != nullptr && save->data.settings.show_debug);
+
     auto* touch_layer = make_child<CanvasLayer>("TouchLayer");
     touch_layer->set_layer(TOUCH_LAYER);
     touch = touch_layer->make_child<TouchControls>();
     touch->set_visible(_touch_interface);
     touch->mouse_emulation = OS::has_user_arg("--touch");
-    const SaveManager* save = SaveManager::instance();
     touch->set_opacity(save != nullptr ? save->data.settings.touch_opacity : 1.0);
 
     pause_menu = make_child<PauseMenu>();

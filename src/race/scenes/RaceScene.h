@@ -18,6 +18,9 @@
 
 namespace zk {
 
+class Backdrop;
+class DebugHUD;
+class Foreground;
 class Motorcycle;
 class PauseMenu;
 class RaceCamera;
@@ -78,10 +81,13 @@ public:
     std::shared_ptr<const VehicleData> vehicle_data;
     std::shared_ptr<const TrackData> track_data;  // for a multi-lap race, the unrolled copy
     TrackManager* track = nullptr;
+    Backdrop* backdrop = nullptr;
+    Foreground* foreground = nullptr;
     Motorcycle* moto = nullptr;
     RaceCamera* camera = nullptr;
     RaceManager* race = nullptr;
     RaceHUD* hud = nullptr;
+    DebugHUD* debug_hud = nullptr;
     TouchControls* touch = nullptr;  // hidden unless the touch interface is on
     PauseMenu* pause_menu = nullptr;
     ResultsScreen* results = nullptr;
@@ -110,6 +116,8 @@ protected:
 private:
     void _build_bike(const VehicleStats& stats);
     void _build_camera();
+    // The backdrop and foreground following the camera, and the night's darkness on `noche`.
+    void _build_backdrops();
     void _build_overlays();
     void _connect_track_and_bike();
     void _connect_race();

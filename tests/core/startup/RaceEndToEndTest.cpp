@@ -85,8 +85,8 @@ TEST(RaceEndToEnd, TheRedValleyLooksLikeARaceAtTheCountdownMidRaceAndTheFinish) 
     bool finished = false;
     scene.race->race_finished.connect([&](const RaceResult&) { finished = true; });
     std::vector<Shot> shots;
-    // The game window's clear colour, seen wherever the world draws nothing (the sky, for now).
-    const Color clear{0.06, 0.07, 0.09};
+    // A clear colour the game never draws, seen only where nothing is drawn.
+    const Color clear{1.0, 0.0, 1.0};
     const auto capture = [&](const char* name) {
         glViewport(0, 0, W, H);
         glClearColor(static_cast<float>(clear.r), static_cast<float>(clear.g), static_cast<float>(clear.b), 1.0F);
@@ -119,8 +119,9 @@ TEST(RaceEndToEnd, TheRedValleyLooksLikeARaceAtTheCountdownMidRaceAndTheFinish) 
         ASSERT_TRUE(s.image.save_png(png)) << png;
         ui_test::keep_png(png, s.name);
     }
-    // The ground fills the lower part of every shot, right of the word HUD's nitro panel.
-    for (const Shot& s : shots) EXPECT_LT(share_near(s.image, Rect2(340, 560, W - 340, 160), clear), 0.05) << s.name;
+    // The backdrop fills the sky and the ground the lower part of every shot: nothing is left
+    // undrawn.
+    for (const Shot& s : shots) EXPECT_LT(share_near(s.image, Rect2(0, 0, W, H), clear), 0.001) << s.name;
     // The countdown's orange number stands in the middle of the screen, "FINISH!" in green
     // where the HUD's banner stands (below the word panel), and mid-race the gauge's needle arc
     // is lit.

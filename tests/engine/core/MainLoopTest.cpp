@@ -128,6 +128,18 @@ TEST_F(MainLoopTest, CountsDrawnAndPhysicsFrames) {
     EXPECT_EQ(Engine::physics_frames() - physics, 6u);
 }
 
+TEST_F(MainLoopTest, FramesPerSecondCountsFramesOverEachSecondOfRealTime) {
+    frames(1, 1.0);  // closes whatever window an earlier test left open
+    frames(32, 1.0 / 32.0);
+    EXPECT_EQ(Engine::frames_per_second(), 32);
+    Engine::set_time_scale(0.0);  // real time counts, not game time
+    frames(16, 1.0 / 16.0);
+    Engine::set_time_scale(1.0);
+    EXPECT_EQ(Engine::frames_per_second(), 16);
+    frames(1, 4.0);  // a stall of four seconds is a rate of a quarter frame
+    EXPECT_EQ(Engine::frames_per_second(), 0);
+}
+
 TEST_F(MainLoopTest, FrameBudgetFollowsMaxFps) {
     struct Case {
         int fps;

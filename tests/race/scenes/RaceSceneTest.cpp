@@ -21,6 +21,9 @@
 #include "engine/ui/UiRouter.h"
 #include "progression/Customization.h"
 #include "race/RaceManager.h"
+#include "race/backdrop/Backdrop.h"
+#include "race/backdrop/Foreground.h"
+#include "race/backdrop/NightDarkness.h"
 #include "race/scenes/OfflineRace.h"
 #include "save/SaveManager.h"
 #include "support/BuiltinContent.h"
@@ -29,6 +32,8 @@
 #include "tracks/TrackManager.h"
 #include "tracks/TrackRecords.h"
 #include "tracks/TunnelPass.h"
+#include "ui/DebugHUD.h"
+#include "ui/HazardHUD.h"
 #include "ui/NeonButton.h"
 #include "ui/RaceHUD.h"
 #include "vehicles/Chassis.h"
@@ -352,6 +357,41 @@ TEST_F(RaceSceneTest, TheLocalPlayersBikeIsDrawnInHisPaintAndSuit) {
     EXPECT_EQ(bike().visual()->look->color_primary, Customization::PAINTS[3].color);
     EXPECT_EQ(bike().visual()->look->color_rider, Customization::SUITS[5].color);
     EXPECT_EQ(bike().data()->color_primary, GameData::vehicle("rookie")->color_primary) << "the record stays as it is";
+}
+
+TEST_F(RaceSceneTest, Layers_BackdropsFollowTheCameraAndDarknessHazardsAndDebugJoinWhereTheyBelong) {
+    SaveManager save;  // the profile; never enters a tree, so it touches no file
+    save.data.settings.show_debug = true;
+    start(flat_track());
+    ASSERT_NE(scene->backdrop, nullptr);
+    ASSERT_NE(scene->foreground, nullptr);
+    EXPECT_EQ(scene->backdrop->camera.get(), scene->camera);
+    EXPECT_EQ(scene->backdrop->track, scene->track_data);
+    EXPECT_EQ(scene->foreground->camera.get(), scene->camera);
+    EXPECT_EQ(scene->find_child("NightDarkness"), nullptr);
+    EXPECT_EQ(scene->find_child("HazardHUD"), nullptr);
+    ASSERT_NE(scene->debug_hud, nullptr);
+    EXPECT_EQ(scene->debug_hud->moto.get(), scene->moto);
+    EXPECT_TRUE(scene->debug_hud->is_panel_visible());
+
+    auto night = flat_track();
+    night->id = "night_run";
+    night->biome = "noche";
+    night->wind = -60;
+    save.data.settings.show_debug = false;
+    start(night);
+    const auto* dark = dynamic_cast<const NightDarkness*>(scene->find_child("NightDarkness"));
+    ASSERT_NE(dark, nullptr);
+    EXPECT_EQ(dark->moto.get(), scene->moto);
+    const auto* hazards = dynamic_cast<const HazardHUD*>(scene->find_child("HazardHUD"));
+    ASSERT_NE(hazards, nullptr);
+    EXPECT_NE(hazards->wind_label(), nullptr);
+    EXPECT_FALSE(scene->debug_hud->is_panel_visible());
+    // Behind the world, in front of it, over it, and the overlays that the night never darkens.
+    EXPECT_LT(scene->backdrop->layer(), 0);
+    EXPECT_LT(scene->foreground->layer(), dark->layer());
+    EXPECT_LT(dark->layer(), scene->hud->layer());
+    EXPECT_LT(scene->hud->layer(), hazards->layer());
 }
 
 TEST_F(RaceSceneTest, TouchSwitch_OnADesktopGivesTheTouchInterface) {
