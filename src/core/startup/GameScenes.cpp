@@ -12,6 +12,7 @@
 #include "race/scenes/OfflineRace.h"
 #include "save/SaveManager.h"
 #include "ui/UITheme.h"
+#include "ui/menus/MainMenu.h"
 
 #include <memory>
 #include <optional>
@@ -48,7 +49,7 @@ void register_stand_in(const char* path, const char* name, const char* caption) 
 }  // namespace
 
 void GameScenes::register_all() {
-    register_stand_in("scenes/main/MainMenu", "MainMenu", "Main menu (stand-in)");
+    SceneLoader::register_scene("scenes/main/MainMenu", [] { return std::make_unique<MainMenu>(); });
     SceneLoader::register_scene("scenes/race/OfflineRace", [] { return std::make_unique<OfflineRace>(); });
     register_stand_in("scenes/race/OnlineRace", "OnlineRace", "Online race (stand-in)");
     SceneLoader::register_scene("scenes/server/ServerMain", [] { return std::make_unique<ServerMain>(); });

@@ -4,7 +4,7 @@
 
 #include "PaintedCommands.h"
 #include "engine/render/RecordingBackend.h"
-#include "engine/render/Renderer.h"
+#include "engine/scene/Renderer.h"
 #include "race/backdrop/Backdrop.h"
 
 #include <gtest/gtest.h>

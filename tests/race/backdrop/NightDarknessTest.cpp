@@ -6,7 +6,7 @@
 #include "engine/app/App.h"
 #include "engine/math/MathUtil.h"
 #include "engine/render/GlBackend.h"
-#include "engine/render/Renderer.h"
+#include "engine/scene/Renderer.h"
 #include "engine/render/ShaderMaterial.h"
 #include "engine/scene/Camera2D.h"
 #include "engine/scene/CanvasLayer.h"

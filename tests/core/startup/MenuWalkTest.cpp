@@ -1,0 +1,293 @@
+// A new player's walk through the menus, from the start of the game, driven only by input events
+// (keys, the joypad and the pointer) through the real GL backend at a desktop size and at a phone
+// size: the first-run offer, home, play, the garage where a bike is bought with coins from
+// --give-coins=, painted and upgraded, a race started from the play screen and left through its
+// pause menu, and the real main menu again. Set ZK_KEEP_RENDER_DIR to a folder to keep every
+// picture.
+#include "RaceRun.h"
+
+#include "core/SceneManager.h"
+#include "engine/app/App.h"
+#include "engine/render/GlBackend.h"
+#include "engine/render/Viewport.h"
+#include "engine/scene/Renderer.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/ScrollArea.h"
+#include "engine/ui/UiRouter.h"
+#include "progression/Customization.h"
+#include "progression/ProgressionManager.h"
+#include "race/scenes/OfflineRace.h"
+#include "save/SaveManager.h"
+#include "support/TempDir.h"
+#include "ui/NeonButton.h"
+#include "ui/menus/MainMenu.h"
+#include "ui/menus/MenuScreen.h"
+#include "ui/menus/TutorialStory.h"
+#include "ui/menus/UpgradeScreen.h"
+#include "ui/menus/VehicleScreen.h"
+#include "ui/menus/Swatch.h"
+
+#include <GLES3/gl3.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zk {
+namespace {
+
+constexpr int COINS = 5000;
+constexpr double SETTLE = 0.6;  // s for the entry animations and slides to end
+
+struct ScreenSize {
+    int w;
+    int h;
+    const char* name;
+};
+
+constexpr ScreenSize SIZES[] = {{1280, 720, "720"}, {2340, 1080, "phone"}};
+
+InputEvent key_event(Key k, bool pressed) {
+    InputEvent e;
+    e.type = InputEvent::Type::KEY;
+    e.key = k;
+    e.pressed = pressed;
+    return e;
+}
+
+InputEvent pointer(Vec2 at, bool pressed) {
+    InputEvent e;
+    e.type = InputEvent::Type::MOUSE_BUTTON;
+    e.mouse_button = MouseButton::LEFT;
+    e.pressed = pressed;
+    e.position = at;
+    return e;
+}
+
+InputEvent pad(JoyButton b, bool pressed) {
+    InputEvent e;
+    e.type = InputEvent::Type::JOY_BUTTON;
+    e.joy_button = b;
+    e.pressed = pressed;
+    return e;
+}
+
+// The game from its start in a window of one size, with a router that takes the walk's input.
+class MenuWalk {
+public:
+    explicit MenuWalk(const ScreenSize& size) : _size(size) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        if (!_app.init(AppConfig{"menu walk", size.w, size.h, false, false}) || !_app.has_window()) return;
+        auto backend = std::make_unique<GlBackend>();
+        if (!backend->ok()) return;
+        _renderer = std::make_unique<Renderer>(std::move(backend));
+        Viewport::set_size({static_cast<double>(size.w), static_cast<double>(size.h)});
+        run = std::make_unique<test::RaceRun>(std::vector<std::string>{"--give-coins=" + std::to_string(COINS)});
+        run->riding = false;
+        router = std::make_unique<UiRouter>(run->tree);
+    }
+    ~MenuWalk() {
+        router.reset();
+        run.reset();
+        Viewport::set_size(Viewport::DEFAULT_SIZE);
+    }
+
+    bool ok() const { return run != nullptr; }
+    SaveManager& save() const { return *SaveManager::instance(); }
+
+    // The main menu once it is current and faded in; null when it has not come.
+    MainMenu* menu() {
+        for (int i = 0; i < 400; ++i) {
+            auto* m = dynamic_cast<MainMenu*>(run->tree.current_scene());
+            if (m != nullptr && !SceneManager::instance()->is_changing()) return m;
+            run->frame();
+        }
+        return nullptr;
+    }
+    void settle(double seconds = SETTLE) {
+        for (double t = 0.0; t < seconds; t += test::RaceRun::FRAME) run->frame();
+    }
+
+    void tap(Key k) {
+        router->route(key_event(k, true));
+        router->route(key_event(k, false));
+        settle(0.1);
+    }
+    void press_pad(JoyButton b) {
+        router->route(pad(b, true));
+        router->route(pad(b, false));
+        settle(0.1);
+    }
+    // A click in the middle of the control, where the player sees it.
+    void click(const Control& c) {
+        const Vec2 at = c.screen_rect().center();
+        router->route(pointer(at, true));
+        router->route(pointer(at, false));
+        settle(0.1);
+    }
+    // Clicks the control of that name below `in`; false when there is none.
+    bool click_named(const Node& in, const char* name) {
+        const auto* found = dynamic_cast<const Control*>(in.find_child(name, true));
+        if (found == nullptr) return false;
+        click(*found);
+        return true;
+    }
+
+    // Draws the tree and keeps the picture under the size's name.
+    void shoot(const std::string& what) {
+        glViewport(0, 0, _size.w, _size.h);
+        glClearColor(0.06F, 0.07F, 0.09F, 1.0F);
+        glClear(GL_COLOR_BUFFER_BIT);
+        _renderer->draw(*run->tree.root(), {static_cast<double>(_size.w), static_cast<double>(_size.h)});
+        glFinish();
+        std::optional<Image> image = _renderer->capture();
+        ASSERT_TRUE(image) << what;
+        const std::string png = _dir.file(what + "_" + _size.name + ".png");
+        EXPECT_TRUE(image->save_png(png));
+        if (const char* keep = std::getenv("ZK_KEEP_RENDER_DIR")) {
+            std::filesystem::copy_file(png, std::filesystem::path(keep) / std::filesystem::path(png).filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+    }
+
+    std::unique_ptr<test::RaceRun> run;
+    std::unique_ptr<UiRouter> router;
+
+private:
+    ScreenSize _size;
+    App _app;
+    std::unique_ptr<Renderer> _renderer;
+    test::TempDir _dir;
+};
+
+// Every button of a visible page lies on the screen and no two cover each other; a scrolling
+// list's rows are only seen through it.
+void expect_laid_out(const Control& page, Vec2 screen) {
+    std::vector<const Control*> buttons;
+    std::function<void(const Node&)> walk = [&](const Node& n) {
+        for (const auto& child : n.children()) {
+            const auto* c = dynamic_cast<const Control*>(child.get());
+            if (c == nullptr || !c->is_visible()) continue;
+            if (dynamic_cast<const Button*>(c) != nullptr) buttons.push_back(c);
+            if (dynamic_cast<const ScrollArea*>(c) == nullptr) walk(*c);
+        }
+    };
+    walk(page);
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const Rect2 r = buttons[i]->screen_rect();
+        EXPECT_TRUE(r.position.x >= 0.0 && r.position.y >= 0.0 && r.end().x <= screen.x && r.end().y <= screen.y)
+            << buttons[i]->path() << " off the screen";
+        for (std::size_t j = i + 1; j < buttons.size(); ++j) {
+            EXPECT_FALSE(r.intersects(buttons[j]->screen_rect())) << buttons[i]->path() << " and " << buttons[j]->path();
+        }
+    }
+}
+
+TEST(MenuWalk, ANewPlayerBuysPaintsAndUpgradesABikeRacesItAndComesBack) {
+    for (const ScreenSize& size : SIZES) {
+        SCOPED_TRACE(size.name);
+        MenuWalk walk(size);
+        if (!walk.ok()) GTEST_SKIP() << "no GL ES display on this machine";
+        const Vec2 screen{static_cast<double>(size.w), static_cast<double>(size.h)};
+        // The one thing the walk grants beyond a fresh profile: the two podiums that the
+        // cheapest bike after the first asks for.
+        walk.save().data.stats.podiums = 2;
+
+        MainMenu* menu = walk.menu();
+        ASSERT_NE(menu, nullptr);
+        walk.settle();
+        ASSERT_NE(menu->story(), nullptr) << "a fresh profile is offered the tutorial";
+        walk.shoot("01_first_run_offer");
+        walk.click(menu->story()->skip_button());
+        EXPECT_EQ(menu->story(), nullptr);
+        EXPECT_TRUE(walk.save().data.settings.tutorial_done);
+
+        walk.settle();
+        EXPECT_EQ(menu->current_id(), MainMenu::HOME);
+        expect_laid_out(menu->home_view(), screen);
+        walk.shoot("02_home");
+        // The keyboard: the focus starts on PLAY and Enter opens it.
+        walk.tap(Key::ENTER);
+        walk.settle();
+        ASSERT_EQ(menu->current_id(), "play");
+        MenuScreen& play = *menu->screen("play");
+        expect_laid_out(play, screen);
+        walk.shoot("03_play");
+
+        ASSERT_TRUE(walk.click_named(play, "Bikes"));
+        walk.settle();
+        ASSERT_EQ(menu->current_id(), "vehicles");
+        auto& garage = dynamic_cast<VehicleScreen&>(*menu->screen("vehicles"));
+        EXPECT_EQ(garage.viewed(), "rookie");
+        expect_laid_out(garage, screen);
+        walk.shoot("04_garage");
+        ASSERT_TRUE(walk.click_named(garage, "Next"));
+        walk.settle();
+        ASSERT_EQ(garage.viewed(), "falcon");
+        EXPECT_EQ(garage.action_button().text(), "BUY  1600");
+        walk.shoot("05_garage_locked_bike");
+        walk.click(garage.action_button());
+        EXPECT_TRUE(ProgressionManager::owns_vehicle(walk.save().data, "falcon"));
+        EXPECT_EQ(walk.save().data.selected_vehicle, "falcon");
+        EXPECT_EQ(walk.save().data.coins, COINS - 1600);
+        walk.settle(0.3);
+        walk.shoot("06_garage_bought");
+
+        walk.click(garage.customize_button());
+        walk.settle();
+        walk.click(*garage.paint_swatches()[3]);  // blue
+        walk.click(*garage.suit_swatches()[5]);   // yellow
+        EXPECT_EQ(Customization::choice(walk.save().data, "falcon"), (PlayerData::Look{3, 5}));
+        walk.settle();
+        expect_laid_out(garage, screen);
+        walk.shoot("07_garage_customize");
+        walk.click(garage.customize_button());
+        walk.click(garage.upgrade_button());
+        walk.settle();
+        ASSERT_EQ(menu->current_id(), "upgrades");
+        EXPECT_EQ(menu->nav(), (std::vector<std::string>{"play", "vehicles"}));
+        auto& upgrades = dynamic_cast<UpgradeScreen&>(*menu->screen("upgrades"));
+        EXPECT_EQ(upgrades.vehicle_id(), "falcon");
+        walk.shoot("08_upgrades");
+        const UpgradeScreen::Row& engine = upgrades.rows().front();
+        const std::int64_t before = walk.save().data.coins;
+        walk.click(*engine.buy);
+        EXPECT_EQ(ProgressionManager::upgrade_level(walk.save().data, "falcon", engine.upgrade->id), 1);
+        EXPECT_EQ(walk.save().data.coins, before - engine.upgrade->cost_for(0));
+        walk.settle(0.3);
+        expect_laid_out(upgrades, screen);
+        walk.shoot("09_upgrades_bought");
+
+        // Back with Escape, then with the joypad's B: the garage, then the play screen.
+        walk.tap(Key::ESCAPE);
+        walk.settle();
+        EXPECT_EQ(menu->current_id(), "vehicles");
+        walk.press_pad(JoyButton::B);
+        walk.settle();
+        ASSERT_EQ(menu->current_id(), "play");
+        walk.shoot("10_play_with_new_bike");
+        ASSERT_TRUE(walk.click_named(play, "Go"));
+        ASSERT_TRUE(walk.run->wait_for_race());
+        EXPECT_EQ(walk.run->scene()->request.vehicle_id, "falcon");
+        walk.settle(3.0);
+        walk.shoot("11_race");
+
+        walk.tap(Key::ESCAPE);
+        walk.settle(0.4);
+        walk.shoot("12_race_paused");
+        ASSERT_TRUE(walk.click_named(*walk.run->scene(), "Quit"));
+        menu = walk.menu();
+        ASSERT_NE(menu, nullptr) << "leaving the race comes back to the main menu";
+        walk.settle();
+        EXPECT_EQ(menu->current_id(), MainMenu::HOME);
+        EXPECT_EQ(menu->story(), nullptr);
+        walk.shoot("13_home_again");
+    }
+}
+
+}  // namespace
+}  // namespace zk
