@@ -31,7 +31,11 @@ protected:
     void draw() override;
 
 private:
+    void _draw_overlay(CanvasItem& surface) const;
+
     std::shared_ptr<const TrackData> _track;
+    CanvasItem* _landscape = nullptr;
+    CanvasItem* _overlay = nullptr;
     double _t = 0.0;
 };
 
