@@ -15,7 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneTree.h"
 #include "engine/render/GlBackend.h"
-#include "engine/render/Renderer.h"
+#include "engine/scene/Renderer.h"
 #include "race/RaceManager.h"
 #include "race/scenes/OfflineRace.h"
 #include "tracks/TrackManager.h"

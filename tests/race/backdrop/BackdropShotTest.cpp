@@ -4,7 +4,7 @@
 #include "engine/app/App.h"
 #include "engine/core/SceneTree.h"
 #include "engine/render/GlBackend.h"
-#include "engine/render/Renderer.h"
+#include "engine/scene/Renderer.h"
 #include "race/backdrop/Backdrop.h"
 #include "race/backdrop/Biome.h"
 #include "race/backdrop/Foreground.h"
