@@ -129,7 +129,7 @@ TEST(TrackManagerBuild, ChildrenComeInBuildOrderWithTheirNames) {
         "FinishLine", "StartGate", "Nitro0", "Nitro1", "Shortcut0", "ShortcutCoin1_0",
         "ShortcutCoin1_1", "ShortcutCoin1_2", "ShortcutCoin1_3", "ShortcutCoin1_4", "ShortcutCoin1_5",
         "ShortcutCoin1_6", "ShortcutCoin1_7", "ShortcutCoin1_8", "ShortcutCoin1_9", "ShortcutNitro1", "Bridge6000",
-        "BridgeCoin6000_0", "BridgeCoin6000_1", "BridgeCoin6000_2", "Spikes2500", "Tunnel7000"};
+        "BridgeCoin6000_0", "BridgeCoin6000_1", "BridgeCoin6000_2", "Spikes2500", "Tunnel7000", "Scenery"};
     EXPECT_EQ(names(*t.track), expected);
 }
 

@@ -26,6 +26,7 @@ class RaceManager;
 class ResultsScreen;
 class TouchControls;
 class TrackManager;
+class VehicleEffects;
 
 class RaceScene : public Node2D {
 public:
@@ -85,6 +86,7 @@ public:
     TouchControls* touch = nullptr;  // hidden unless the touch interface is on
     PauseMenu* pause_menu = nullptr;
     ResultsScreen* results = nullptr;
+    VehicleEffects* effects = nullptr;
     // A (re)start of the offline race skips the countdown; the developer commands set it.
     bool skip_countdown = false;
 
@@ -110,6 +112,7 @@ protected:
 private:
     void _build_bike(const VehicleStats& stats);
     void _build_camera();
+    void _build_effects();
     void _build_overlays();
     void _connect_track_and_bike();
     void _connect_race();

@@ -85,8 +85,9 @@ TEST(RaceEndToEnd, TheRedValleyLooksLikeARaceAtTheCountdownMidRaceAndTheFinish) 
     bool finished = false;
     scene.race->race_finished.connect([&](const RaceResult&) { finished = true; });
     std::vector<Shot> shots;
-    // The game window's clear colour, seen wherever the world draws nothing (the sky, for now).
-    const Color clear{0.06, 0.07, 0.09};
+    // The game window's clear colour, seen wherever the world draws nothing (the sky, for now):
+    // a blue that no earth, cave or stone is painted in.
+    const Color clear{0.1, 0.3, 0.95};
     const auto capture = [&](const char* name) {
         glViewport(0, 0, W, H);
         glClearColor(static_cast<float>(clear.r), static_cast<float>(clear.g), static_cast<float>(clear.b), 1.0F);
