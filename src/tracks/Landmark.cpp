@@ -72,8 +72,8 @@ Rect2 Landmark::extent(Kind k) {
         case Kind::PAGODA: return box(-183.0, 576.0, 183.0, 2.0);
         case Kind::BAOBAB: return box(-190.0, 515.0, 75.0, 2.0);
         case Kind::CABIN: return box(-187.0, 360.0, 187.0, 2.0);
+        default: return {};
     }
-    return {};
 }
 
 void Landmark::build(Kind k, Vec2 pos, double scale, const Color& t) {
@@ -116,6 +116,7 @@ void Landmark::draw() {
         case Kind::PAGODA: _draw_pagoda(); break;
         case Kind::BAOBAB: _draw_baobab(); break;
         case Kind::CABIN: _draw_cabin(); break;
+        default: break;  // a world prop's kind, or none
     }
 }
 

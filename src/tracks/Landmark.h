@@ -5,6 +5,7 @@
 // Body colours pass through the track's tint; lights and smoke keep their own.
 #pragma once
 
+#include "data/TrackData.h"
 #include "engine/math/Color.h"
 #include "engine/math/Rect2.h"
 #include "engine/math/Vec2.h"
@@ -17,20 +18,9 @@ namespace zk {
 
 class Landmark : public Node2D {
 public:
-    enum class Kind {
-        SHIP = 10,
-        PYRAMID = 11,
-        ARCH = 12,
-        TEMPLE = 13,
-        GEARS = 14,
-        CRYSTALS = 15,
-        VOLCANO = 16,
-        TORII = 17,
-        PAGODA = 18,
-        BAOBAB = 19,
-        CABIN = 20,
-    };
-    static constexpr int FIRST_KIND = 10;  // lower kinds of the track's props are world props
+    // SHIP to CABIN; the kinds below them are world props.
+    using Kind = TrackData::PropKind;
+    static constexpr int FIRST_KIND = TrackData::FIRST_LANDMARK;
     static constexpr int DRAW_LAYER = -3;  // behind the scenery, in front of the world props
 
     explicit Landmark(std::string name = "Landmark") : Node2D(std::move(name)) {}

@@ -118,14 +118,15 @@ void PlantArt::palm(PropPen& pen, double v) {
         const Vec2 tip = top + Vec2{std::cos(a), 0.45 * std::sin(a) - 0.2} * 62.0;
         const Vec2 along = tip - top;
         const Vec2 side = along.normalized().orthogonal();
-        std::array<Vec2, 2 * SAMPLES> leaf{};
+        // Out along one edge from the crown to the tip, back along the other: the two ends once.
+        std::array<Vec2, 2 * SAMPLES - 2> leaf{};
         std::array<Vec2, SAMPLES - 1> rib{};
         for (int k = 0; k < SAMPLES; ++k) {
             const double u = static_cast<double>(k) / (SAMPLES - 1);
             const Vec2 mid = top + along * u + Vec2{0.0, -14.0 * std::sin(PI * u)};
-            const double half = 9.0 * std::sin(PI * std::min(u * 1.2, 1.0));
+            const double half = 9.0 * std::sin(PI * std::pow(u, 0.8));  // widest before the middle
             leaf[k] = mid + side * half;
-            leaf[2 * SAMPLES - 1 - k] = mid - side * half;
+            if (k > 0 && k + 1 < SAMPLES) leaf[2 * SAMPLES - 2 - k] = mid - side * half;
             if (k + 1 < SAMPLES) rib[k] = mid;
         }
         pen.polygon(leaf, FROND);

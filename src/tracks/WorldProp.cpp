@@ -30,8 +30,8 @@ Rect2 WorldProp::extent(Kind k) {
         case Kind::SLEIGH: return {-300.0, -70.0, 600.0, 110.0};
         case Kind::PUMPKIN_LIGHT: return {-60.0, -80.0, 120.0, 90.0};
         case Kind::JELLY: return {-90.0, -90.0, 180.0, 190.0};
+        default: return {};
     }
-    return {};
 }
 
 void WorldProp::build(Kind k, Vec2 pos, double scale, const Color& t) {
@@ -80,6 +80,7 @@ void WorldProp::draw() {
         case Kind::SLEIGH: _draw_sleigh(); break;
         case Kind::PUMPKIN_LIGHT: _draw_pumpkin(); break;
         case Kind::JELLY: _draw_jelly(); break;
+        default: break;  // a kind of no figure
     }
     if (mirrored) draw_set_transform(Transform2D{});
 }
@@ -148,13 +149,12 @@ void WorldProp::_draw_plane() {
 void WorldProp::_draw_ghost() {
     const double w = std::sin(3.0 * _t + _seed);
     const double alpha = 0.55 + 0.2 * std::sin(1.7 * _t + _seed);
-    std::vector<Vec2> outline = {{-36.0, 30.0}, {-40.0, -10.0}, {-26.0, -44.0}, {0.0, -56.0},
-                                 {26.0, -44.0}, {40.0, -10.0},  {36.0, 30.0}};
-    for (int i = 0; i < 5; ++i) outline.push_back({30.0 - 15.0 * i, 30.0 + (i % 2 == 0 ? 14.0 : 2.0) + 4.0 * w});
+    std::array<Vec2, 12> outline = {{{-36.0, 30.0}, {-40.0, -10.0}, {-26.0, -44.0}, {0.0, -56.0}, {26.0, -44.0},
+                                     {40.0, -10.0}, {36.0, 30.0}}};
+    for (int i = 0; i < 5; ++i) outline[7 + i] = {30.0 - 15.0 * i, 30.0 + (i % 2 == 0 ? 14.0 : 2.0) + 4.0 * w};
     // A soft sheet rather than a cut-out: the outline smoothed through its points.
-    std::vector<Vec2> sheet;
-    BikeArt::_spline(outline, sheet, 4);
-    draw_polygon(sheet, tint.with_alpha(alpha), {.antialiased = true, .fill_folds = true});
+    BikeArt::_spline(outline, _sheet, 4);
+    draw_polygon(_sheet, tint.with_alpha(alpha), {.antialiased = true, .fill_folds = true});
     constexpr Color DARK{0.05, 0.03, 0.1, 0.9};
     for (const double x : {-14.0, 14.0}) draw_circle({x, -14.0}, 6.0, DARK, true);
     draw_circle({0.0, 4.0 + 2.0 * w}, 6.0 + 1.5 * w, DARK.with_alpha(0.8), true);

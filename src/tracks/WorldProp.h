@@ -4,18 +4,21 @@
 // wheel's frame, the plane and the ghost; the others keep their own colours.
 #pragma once
 
+#include "data/TrackData.h"
 #include "engine/math/Color.h"
 #include "engine/math/Rect2.h"
 #include "engine/math/Vec2.h"
 #include "engine/scene/Node2D.h"
 
 #include <string>
+#include <vector>
 
 namespace zk {
 
 class WorldProp : public Node2D {
 public:
-    enum class Kind { WINDMILL = 0, FERRIS = 1, PLANE = 2, GHOST = 3, SLEIGH = 4, PUMPKIN_LIGHT = 5, JELLY = 6 };
+    // WINDMILL to JELLY; the kinds from TrackData::FIRST_LANDMARK on are landmarks.
+    using Kind = TrackData::PropKind;
     static constexpr int DRAW_LAYER = -4;  // behind everything else of the track
     static constexpr double FLOAT_RANGE = 140.0;  // px a ghost or a jellyfish drifts each way
 
@@ -58,6 +61,7 @@ private:
     void _draw_jelly();
 
     double _t = 0.0;
+    std::vector<Vec2> _sheet;  // the ghost's outline, kept between its redraws
     Vec2 _home;
     double _seed = 0.0;
 };
