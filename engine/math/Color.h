@@ -1,6 +1,8 @@
 // RGBA colour with channels from 0 to 1.
 #pragma once
 
+#include <cmath>
+
 namespace zk {
 
 struct Color {
@@ -27,6 +29,22 @@ struct Color {
     constexpr Color with_alpha(double alpha) const { return {r, g, b, alpha}; }
     // Per channel, alpha included.
     constexpr Color lerp(const Color& o, double t) const { return *this + (o - *this) * t; }
+
+    // Hue in turns (any value, taken modulo 1), saturation and value 0..1.
+    static Color from_hsv(double h, double s, double v, double alpha = 1.0) {
+        const double turn = (h - std::floor(h)) * 6.0;
+        const int sector = static_cast<int>(turn) % 6;
+        const double f = turn - std::floor(turn);
+        const double p = v * (1.0 - s), q = v * (1.0 - s * f), t = v * (1.0 - s * (1.0 - f));
+        switch (sector) {
+            case 0: return {v, t, p, alpha};
+            case 1: return {q, v, p, alpha};
+            case 2: return {p, v, t, alpha};
+            case 3: return {p, q, v, alpha};
+            case 4: return {t, p, v, alpha};
+            default: return {v, p, q, alpha};
+        }
+    }
 
     static const Color WHITE;
 };

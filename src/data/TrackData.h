@@ -41,6 +41,29 @@ struct TrackData {
     static constexpr int MAX_PROP_KIND = 99;
     static constexpr double MAX_PROP_SCALE = 20.0;
 
+    // Kinds of the packed props: world props below FIRST_LANDMARK, landmarks from it on.
+    enum class PropKind {
+        WINDMILL = 0,
+        FERRIS = 1,
+        PLANE = 2,
+        GHOST = 3,
+        SLEIGH = 4,
+        PUMPKIN_LIGHT = 5,
+        JELLY = 6,
+        SHIP = 10,
+        PYRAMID = 11,
+        ARCH = 12,
+        TEMPLE = 13,
+        GEARS = 14,
+        CRYSTALS = 15,
+        VOLCANO = 16,
+        TORII = 17,
+        PAGODA = 18,
+        BAOBAB = 19,
+        CABIN = 20,
+    };
+    static constexpr int FIRST_LANDMARK = 10;
+
     std::string id = "valle_rojo";
     std::string display_name = "Red Valley";
     std::string description;

@@ -8,6 +8,7 @@
 #include "engine/render/Texture.h"
 #include "tracks/ArtSection.h"
 #include "tracks/TrackArt.h"
+#include "tracks/Underground.h"
 #include "vehicles/FXTextures.h"
 
 #include <algorithm>
@@ -235,9 +236,14 @@ void TerrainChunk::_add_cells() {
         if (_points[i].x - _points[first].x < CELL_WIDTH && i + 1 < _points.size()) continue;
         auto* decor = make_child<Decor>("Decor" + std::to_string(cell));
         decor->set_z_index(DECOR_LAYER);
-        decor->generate(std::span<const Vec2>(_points).subspan(first, i - first + 1), *_terrain);
-        // The cell's buried decoration (its Underground, drawn over the earth and under the
-        // crust) is added here by the underground decoration's own issue.
+        const std::span<const Vec2> cell_points = std::span<const Vec2>(_points).subspan(first, i - first + 1);
+        decor->generate(cell_points, *_terrain);
+        // Buried under a cell wide enough for it: over the earth, under the crust.
+        if (_points[i].x - _points[first].x >= CELL_WIDTH) {
+            auto* buried = make_child<Underground>("Underground" + std::to_string(cell));
+            buried->set_z_index(BODY_LAYER);
+            buried->generate(cell_points, underground_style(), _terrain->color_fill);
+        }
         first = i;
         ++cell;
     }

@@ -1,6 +1,9 @@
 #include "tracks/TrackArt.h"
 
 #include "engine/math/MathUtil.h"
+#include "engine/physics/OnScreenNotifier2D.h"
+#include "engine/render/Gradient.h"
+#include "engine/render/Image.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/CanvasItem.h"
 
@@ -72,6 +75,30 @@ Color TrackArt::along(const Color& start, const Color& middle, const Color& end,
     if (share < fade) return start.lerp(middle, clampd(share / fade, 0.0, 1.0));
     if (share > 1.0 - fade) return middle.lerp(end, clampd((share - (1.0 - fade)) / fade, 0.0, 1.0));
     return middle;
+}
+
+void TrackArt::glow(CanvasItem& canvas, Vec2 centre, double radius, const Color& color) {
+    // Even inside, fading over the outer quarter of the radius.
+    static const std::shared_ptr<const Texture> disc = [] {
+        constexpr int SIDE = 64;
+        const Gradient rim{{0.0, Color::WHITE}, {0.72, Color::WHITE}, {1.0, Color::WHITE.with_alpha(0.0)}};
+        return Texture::create(Image::radial_gradient(SIDE, SIDE, rim, {0.5 * SIDE, 0.5 * SIDE}, 0.5 * SIDE));
+    }();
+    if (radius <= 0.0) return;
+    canvas.draw_texture_rect(disc, Rect2(centre - Vec2{radius, radius}, {2.0 * radius, 2.0 * radius}), color);
+}
+
+bool TrackArt::on_screen(const CanvasItem& item, const Rect2& local) {
+    const std::optional<Rect2> screen = OnScreenNotifier2D::visible_world_rect();
+    if (!screen) return true;
+    const Transform2D xf = item.global_transform();
+    Vec2 lo = xf.xform(local.position), hi = lo;
+    for (const Vec2 corner : {Vec2{local.end().x, local.position.y}, local.end(), Vec2{local.position.x, local.end().y}}) {
+        const Vec2 p = xf.xform(corner);
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    return screen->intersects(Rect2(lo, hi - lo));
 }
 
 }  // namespace zk

@@ -13,6 +13,7 @@ namespace zk {
 
 class CanvasItem;
 class Texture;
+struct Rect2;
 
 class TrackArt {
 public:
@@ -43,6 +44,14 @@ public:
     // the way that piece's stroke begins: with one more point a hair along the next piece's
     // first segment. So the two meet without a notch or an overlap at their shared point.
     static void continue_into(std::vector<Vec2>& line, Vec2 next);
+
+    // A disc of light, smoke or glow with a soft rim, as one textured quad: the translucent discs
+    // of lamps, torches, crystals and puffs, without the hard edge a plain circle would show.
+    static void glow(CanvasItem& canvas, Vec2 centre, double radius, const Color& color);
+
+    // Whether an item's local rectangle is on the screen the camera handed over; true while no
+    // screen is known, so that a run without one still draws. Animated art redraws only then.
+    static bool on_screen(const CanvasItem& item, const Rect2& local);
 
     // Each point's colour along a stroke whose colour stops sit at shares of its x extent.
     static Color along(const Color& start, const Color& middle, const Color& end, double fade, double share);

@@ -6,15 +6,22 @@
 #include "tracks/Checkpoint.h"
 #include "tracks/CoinPickup.h"
 #include "tracks/FinishLine.h"
+#include "tracks/Landmark.h"
 #include "tracks/NitroPickup.h"
+#include "tracks/Scenery.h"
 #include "tracks/SpikeField.h"
 #include "tracks/TerrainChunk.h"
 #include "tracks/TunnelPass.h"
 #include "tracks/UpperRoute.h"
+#include "tracks/WaterPool.h"
+#include "tracks/WoodRamp.h"
+#include "tracks/WorldProp.h"
 #include "vehicles/Chassis.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <memory>
 
 namespace zk {
 namespace {
@@ -71,13 +78,15 @@ void TrackManager::build(std::shared_ptr<const TrackData> track, const TrackProf
     _build_shortcuts();
     _build_bridges();
     _find_abysses();
-    if (_with_visual) _build_spike_fields();
-    // Wooden structures under the WOOD, COASTER and WALL segments come here, with visuals only
-    // (ramp structures, a later issue).
+    if (_with_visual) {
+        _build_spike_fields();
+        _build_structures();
+    }
     _build_tunnels();
-    // Props and landmarks come here, with visuals only (a later issue).
-    // Water pools come here, with visuals only (a later issue).
-    // The roadside scenery, the child "Scenery", comes here, with visuals only (a later issue).
+    if (!_with_visual) return;
+    _build_props();
+    _build_pools();
+    make_child<Scenery>("Scenery")->build(*_geometry, *_track);
 }
 
 std::span<const Vec2> TrackManager::points() const {
@@ -275,6 +284,45 @@ void TrackManager::_find_abysses() {
 void TrackManager::_build_spike_fields() {
     for (const Abyss& a : _abysses) {
         make_child<SpikeField>(Log::fmt("Spikes%d", TrackData::whole(a.x0)))->build(points(), a.x0, a.x1, a.rim, a.depth);
+    }
+}
+
+void TrackManager::_build_structures() {
+    double start = _track->start_length;
+    for (const TrackSegment& s : _track->segments) {
+        const bool built = s.kind == TrackSegment::Kind::WOOD || s.kind == TrackSegment::Kind::COASTER ||
+                           s.kind == TrackSegment::Kind::WALL;
+        if (built && s.min_level <= TrackData::active_level()) {
+            auto* structure = make_child<WoodRamp>(Log::fmt("Structure%d", TrackData::whole(start)));
+            structure->coaster = s.kind == TrackSegment::Kind::COASTER;
+            structure->style = WoodRamp::style_for(_track->biome);
+            structure->build(points(), start, start + s.length);
+        }
+        start += s.length;
+    }
+}
+
+// Kinds from Landmark::FIRST_KIND on are landmarks, the lower ones world props.
+void TrackManager::_build_props() {
+    for_each_active(_track->props, TrackData::PROP_STRIDE, [&](auto field) {
+        const int kind = TrackData::whole(field(0));
+        const double x = field(1), scale = field(3);
+        const Vec2 at{x, ground_y_at(x) - field(2)};
+        if (kind >= Landmark::FIRST_KIND) {
+            auto* landmark = make_child<Landmark>(Log::fmt("Landmark%d_%d", kind, TrackData::whole(x)));
+            landmark->build(static_cast<Landmark::Kind>(kind), at, scale, _track->prop_tint);
+            return;
+        }
+        auto prop = std::make_unique<WorldProp>(Log::fmt("Prop%d_%d", kind, TrackData::whole(x)));
+        prop->patrol = field(4);
+        adopt(std::move(prop))->build(static_cast<WorldProp::Kind>(kind), at, scale, _track->prop_tint);
+    });
+}
+
+void TrackManager::_build_pools() {
+    for (const TrackGeometry::Pool& pool : _geometry->pools()) {
+        make_child<WaterPool>(Log::fmt("Pool%d", TrackData::whole(pool.x0)))
+            ->build(pool.x0, pool.x1, pool.y, points(), _track->water_color);
     }
 }
 

@@ -1,5 +1,6 @@
 // The track of one race as a node: built whole from its record (ground chunks, end walls,
-// gates, pickups, decks and bridges, spike fields, tunnels), it relays the gates' and pickups'
+// gates, pickups, decks and bridges, spike fields, ramp structures, tunnels, world props and
+// landmarks, water pools, the roadside scenery "Scenery"), it relays the gates' and pickups'
 // reports and answers the bike's ride-surface question and the race's hazard, respawn and
 // ground questions. Without visuals it builds only what physics and triggers need.
 #pragma once
@@ -134,7 +135,10 @@ private:
     void _build_bridges();
     void _find_abysses();
     void _build_spike_fields();
+    void _build_structures();
     void _build_tunnels();
+    void _build_props();
+    void _build_pools();
     UpperRoute* _add_deck(const std::string& name, bool rope, double x0, double x1, double y);
     void _add_bonus_coin(const std::string& name, Vec2 at);
     NitroPickup* _add_nitro(const std::string& name, int index, Vec2 at);

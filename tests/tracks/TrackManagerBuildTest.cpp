@@ -15,6 +15,9 @@
 #include "tracks/TerrainChunk.h"
 #include "tracks/TunnelPass.h"
 #include "tracks/UpperRoute.h"
+#include "tracks/WaterPool.h"
+#include "tracks/WoodRamp.h"
+#include "tracks/WorldProp.h"
 
 #include <gtest/gtest.h>
 
@@ -129,8 +132,52 @@ TEST(TrackManagerBuild, ChildrenComeInBuildOrderWithTheirNames) {
         "FinishLine", "StartGate", "Nitro0", "Nitro1", "Shortcut0", "ShortcutCoin1_0",
         "ShortcutCoin1_1", "ShortcutCoin1_2", "ShortcutCoin1_3", "ShortcutCoin1_4", "ShortcutCoin1_5",
         "ShortcutCoin1_6", "ShortcutCoin1_7", "ShortcutCoin1_8", "ShortcutCoin1_9", "ShortcutNitro1", "Bridge6000",
-        "BridgeCoin6000_0", "BridgeCoin6000_1", "BridgeCoin6000_2", "Spikes2500", "Tunnel7000"};
+        "BridgeCoin6000_0", "BridgeCoin6000_1", "BridgeCoin6000_2", "Spikes2500", "Tunnel7000", "Scenery"};
     EXPECT_EQ(names(*t.track), expected);
+}
+
+TEST(TrackManagerBuild, TheDressingComesAfterTheTunnelsInItsOrderAndOnlyWithVisuals) {
+    test::LevelGate gate(2);
+    auto record = test::plain_track({test::flat(1000), TrackSegment::make(Kind::WOOD, 500, 150, 1, 1),
+                                     test::flat(1000), TrackSegment::make(Kind::COASTER, 1500, 200, 2, 2),
+                                     test::flat(1000), TrackSegment::make(Kind::WALL, 500, 300, 1, 3),
+                                     test::flat(1000), TrackSegment::make(Kind::PUDDLE, 700, 60), test::flat(2000)});
+    record->biome = "oceano";
+    record->tunnels = {8000.0f, 8400.0f, 0.0f};
+    // kind, x, up, scale, patrol, level: a temple, a plane, a kind past the list, one above the gate.
+    record->props = {13.0f, 2000.0f, 0.0f, 0.8f, 0.0f, 0.0f, 2.0f, 3000.5f, 700.0f, 1.0f, 900.0f, 1.0f,
+                     25.0f, 4000.0f, 0.0f, 1.0f, 0.0f, 0.0f, 3.0f, 5000.0f, 260.0f, 1.0f, 0.0f, 3.0f};
+    const Built t = build(record, test::smooth_terrains());
+    std::vector<std::string> dressing;
+    bool after_tunnel = false;
+    for (const std::string& name : names(*t.track)) {
+        if (after_tunnel) dressing.push_back(name);
+        after_tunnel = after_tunnel || name == "Tunnel8000";
+    }
+    const std::vector<std::string> expected = {"Landmark13_2000", "Prop2_3000", "Landmark25_4000", "Pool7000",
+                                               "Scenery"};
+    EXPECT_EQ(dressing, expected);
+    const std::vector<WoodRamp*> structures = children_of<WoodRamp>(*t.track);
+    ASSERT_EQ(structures.size(), 2u) << "the wall is above the gate";
+    EXPECT_EQ(structures[0]->name(), "Structure1500");
+    EXPECT_FALSE(structures[0]->coaster);
+    EXPECT_EQ(structures[0]->style, "barco");
+    EXPECT_EQ(structures[1]->name(), "Structure3000");
+    EXPECT_TRUE(structures[1]->coaster) << "a coaster by the sea is still a coaster";
+    const auto* plane = dynamic_cast<const WorldProp*>(t->find_child("Prop2_3000"));
+    ASSERT_NE(plane, nullptr);
+    EXPECT_DOUBLE_EQ(plane->patrol, 900.0);
+    EXPECT_DOUBLE_EQ(plane->home().y, t->ground_y_at(3000.5) - 700.0);
+    const auto* pool = dynamic_cast<const WaterPool*>(t->find_child("Pool7000"));
+    ASSERT_NE(pool, nullptr);
+    EXPECT_DOUBLE_EQ(pool->x1(), 7700.0);
+
+    const Built bare = build(record, test::smooth_terrains(), false);
+    for (const std::string& name : names(*bare.track)) {
+        EXPECT_TRUE(name.rfind("Structure", 0) != 0 && name.rfind("Landmark", 0) != 0 && name.rfind("Prop", 0) != 0 &&
+                    name.rfind("Pool", 0) != 0 && name != "Scenery")
+            << name << " without visuals";
+    }
 }
 
 TEST(TrackManagerBuild, ChunksCutEvery1600PxAndAtEachZoneStart) {

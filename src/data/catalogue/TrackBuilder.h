@@ -16,27 +16,7 @@ class TrackBuilder {
 public:
     using Kind = TrackSegment::Kind;
 
-    // Kinds of the packed props: world props below 10, landmarks from 10 on.
-    enum Prop {
-        WINDMILL = 0,
-        FERRIS = 1,
-        PLANE = 2,
-        GHOST = 3,
-        SLEIGH = 4,
-        PUMPKIN_LIGHT = 5,
-        JELLY = 6,
-        SHIP = 10,
-        PYRAMID = 11,
-        ARCH = 12,
-        TEMPLE = 13,
-        GEARS = 14,
-        CRYSTALS = 15,
-        VOLCANO = 16,
-        TORII = 17,
-        PAGODA = 18,
-        BAOBAB = 19,
-        CABIN = 20,
-    };
+    using Prop = TrackData::PropKind;
 
     // Coin groups from `first` every `stride` px while below the finish minus `margin`.
     struct CoinPattern {

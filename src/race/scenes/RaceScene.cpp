@@ -35,6 +35,7 @@
 #include "vehicles/Motorcycle.h"
 #include "vehicles/MotorcycleVisual.h"
 #include "vehicles/VehicleAudio.h"
+#include "vehicles/VehicleEffects.h"
 
 #include <algorithm>
 #include <optional>
@@ -111,7 +112,7 @@ void RaceScene::build_race_world(std::shared_ptr<const VehicleData> vehicle,
     hud->setup(moto, race, track, _touch_interface, hud_mode_text);
 
     _build_overlays();
-    // The bike's effects node "Effects" joins here.
+    _build_effects();
     make_child<VehicleAudio>()->setup(*moto);
 
     _connect_race();
@@ -134,6 +135,16 @@ void RaceScene::_build_bike(const VehicleStats& stats) {
         const TrackGeometry* geometry = ground->geometry();
         return geometry != nullptr ? geometry->water_submerge(position, radius) : 0.0;
     };
+}
+
+// The settings are the profile's: particle counts fixed now, blood asked at every hit.
+void RaceScene::_build_effects() {
+    const SaveManager* save = SaveManager::instance();
+    effects = make_child<VehicleEffects>("Effects");
+    effects->setup(*moto, GameData::terrains(), save != nullptr && save->data.settings.performance_mode, [] {
+        const SaveManager* profile = SaveManager::instance();
+        return profile == nullptr || profile->data.settings.blood;
+    });
 }
 
 void RaceScene::_build_camera() {
@@ -206,7 +217,7 @@ void RaceScene::_connect_race() {
     race->checkpoint_passed.connect(this, [](int, double) { play_sfx("checkpoint"); });
     race->race_started.connect(this, [this] {
         moto->repair();
-        // The effects' stains are cleared here too once the bike has its effects node.
+        effects->clear_stains();
     });
     race->race_finished.connect(this, [this](const RaceResult&) {
         play_sfx("win");

@@ -29,6 +29,7 @@ class RaceManager;
 class ResultsScreen;
 class TouchControls;
 class TrackManager;
+class VehicleEffects;
 
 class RaceScene : public Node2D {
 public:
@@ -91,6 +92,7 @@ public:
     TouchControls* touch = nullptr;  // hidden unless the touch interface is on
     PauseMenu* pause_menu = nullptr;
     ResultsScreen* results = nullptr;
+    VehicleEffects* effects = nullptr;
     // A (re)start of the offline race skips the countdown; the developer commands set it.
     bool skip_countdown = false;
 
@@ -118,6 +120,7 @@ private:
     void _build_camera();
     // The backdrop and foreground following the camera, and the night's darkness on `noche`.
     void _build_backdrops();
+    void _build_effects();
     void _build_overlays();
     void _connect_track_and_bike();
     void _connect_race();

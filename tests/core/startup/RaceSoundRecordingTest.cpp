@@ -145,7 +145,8 @@ TEST(RaceSoundRecording, TheCountdownEngineLandingAndFinishAreHeardAtTheirMoment
         std::printf("%-6s %9.3f %10.3f %10.3f %9.1f %12.2f\n", m.sound.c_str(), m.game, m.heard, found.at,
                     (found.at - m.heard) * 1000.0, found.correlation);
         EXPECT_GT(found.correlation, MIN_CORRELATION) << m.sound << " asked at " << m.heard << " s is not in the recording";
-        EXPECT_GE(found.at, m.heard) << m.sound << " is heard before it was asked for";
+        // The match lands on a whole sample; the moment asked for lies between two.
+        EXPECT_GE(found.at, m.heard - 1.0 / rate) << m.sound << " is heard before it was asked for";
         EXPECT_LE(found.at, m.heard + latency) << m.sound << " is heard late";
     }
 

@@ -32,8 +32,8 @@ TEST(TrackBuilder, RecordsFeaturesAtTheStartOfTheNextSegment) {
     b.shortcut(850, 80, 4);
     b.nitro_before_climb();
     b.add_bridged_valley(900, 640, 2);
-    b.prop(TrackBuilder::PLANE, 60860, 700, 1.0, 4, 1800);
-    b.prop(TrackBuilder::TORII, 3900, 0, 1.1, 0);
+    b.prop(TrackBuilder::Prop::PLANE, 60860, 700, 1.0, 4, 1800);
+    b.prop(TrackBuilder::Prop::TORII, 3900, 0, 1.1, 0);
 
     TrackData t;
     b.store_in(t, {1100, 650, 1000});

@@ -2,9 +2,9 @@
 // the world, which indices carry kelp and stalagmites, and that a screen shake leaves it still.
 #include "race/backdrop/Foreground.h"
 
-#include "PaintedCommands.h"
 #include "engine/render/RecordingBackend.h"
 #include "engine/scene/Renderer.h"
+#include "PaintedCommands.h"
 #include "race/backdrop/Backdrop.h"
 
 #include <gtest/gtest.h>
