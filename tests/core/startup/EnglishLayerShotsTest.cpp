@@ -5,16 +5,12 @@
 #include "RaceRun.h"
 
 #include "core/SceneManager.h"
-#include "engine/app/App.h"
-#include "engine/render/GlBackend.h"
-#include "engine/render/Viewport.h"
-#include "engine/scene/Renderer.h"
 #include "engine/ui/Label.h"
 #include "ingles/EnglishRace.h"
 #include "ingles/LetterPickup.h"
 #include "ingles/TutorialGuide.h"
 #include "race/RaceManager.h"
-#include "support/TempDir.h"
+#include "support/ShotWindow.h"
 #include "tracks/TrackManager.h"
 #include "ui/NeonButton.h"
 #include "ui/NeonPanel.h"
@@ -26,12 +22,9 @@
 #include "ui/WordHUD.h"
 #include "vehicles/Chassis.h"
 
-#include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -55,19 +48,12 @@ constexpr ScreenSize SIZES[] = {{1280, 720, "720", false}, {2340, 1080, "phone",
 // A race from boot drawn into a window of one size.
 class ShotRace {
 public:
-    ShotRace(const ScreenSize& size, const std::string& track) : _size(size) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        if (!_app.init(AppConfig{"english shots", size.w, size.h, false, false}) || !_app.has_window()) return;
-        auto backend = std::make_unique<GlBackend>();
-        if (!backend->ok()) return;
-        _renderer = std::make_unique<Renderer>(std::move(backend));
-        Viewport::set_size({static_cast<double>(size.w), static_cast<double>(size.h)});
+    ShotRace(const ScreenSize& size, const std::string& track) : _window(size.w, size.h, size.name) {
+        if (!_window.ok()) return;
         std::vector<std::string> args = {"--race", "--track=" + track};
         if (size.touch) args.emplace_back("--touch");
         run = std::make_unique<test::RaceRun>(args);
     }
-    ~ShotRace() { Viewport::set_size(Viewport::DEFAULT_SIZE); }
-
     // The race has come, with its English layer.
     bool start() {
         if (run == nullptr || !run->wait_for_race()) return false;
@@ -92,33 +78,14 @@ public:
     }
 
     // Draws the tree and keeps the picture under the size's name.
-    Image shoot(const std::string& what) {
-        glViewport(0, 0, _size.w, _size.h);
-        glClearColor(0.06F, 0.07F, 0.09F, 1.0F);
-        glClear(GL_COLOR_BUFFER_BIT);
-        _renderer->draw(*run->tree.root(), {static_cast<double>(_size.w), static_cast<double>(_size.h)});
-        glFinish();
-        std::optional<Image> image = _renderer->capture();
-        EXPECT_TRUE(image) << what;
-        if (!image) return Image(1, 1);
-        const std::string png = _dir.file(what + "_" + _size.name + ".png");
-        EXPECT_TRUE(image->save_png(png));
-        if (const char* keep = std::getenv("ZK_KEEP_RENDER_DIR")) {
-            std::filesystem::copy_file(png, std::filesystem::path(keep) / std::filesystem::path(png).filename(),
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
-        return *image;
-    }
+    Image shoot(const std::string& what) { return _window.shoot(run->tree, what); }
 
     std::unique_ptr<test::RaceRun> run;
     OfflineRace* scene = nullptr;
     EnglishRace* english = nullptr;
 
 private:
-    ScreenSize _size;
-    App _app;
-    std::unique_ptr<Renderer> _renderer;
-    test::TempDir _dir;
+    test::ShotWindow _window;
 };
 
 // The overlays of the race stand apart: the HUD's panels, the word HUD's panels, the coach and

@@ -7,18 +7,12 @@
 #include "RaceRun.h"
 
 #include "core/SceneManager.h"
-#include "engine/app/App.h"
-#include "engine/render/GlBackend.h"
-#include "engine/render/Viewport.h"
-#include "engine/scene/Renderer.h"
-#include "engine/ui/Label.h"
 #include "engine/ui/ScrollArea.h"
 #include "engine/ui/UiRouter.h"
-#include "progression/Customization.h"
-#include "progression/ProgressionManager.h"
 #include "race/scenes/OfflineRace.h"
 #include "save/SaveManager.h"
-#include "support/TempDir.h"
+#include "engine/ui/UiFixture.h"
+#include "support/ShotWindow.h"
 #include "ui/NeonButton.h"
 #include "ui/menus/MainMenu.h"
 #include "ui/menus/MenuScreen.h"
@@ -27,11 +21,9 @@
 #include "ui/menus/VehicleScreen.h"
 #include "ui/menus/Swatch.h"
 
-#include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -51,41 +43,11 @@ struct ScreenSize {
 
 constexpr ScreenSize SIZES[] = {{1280, 720, "720"}, {2340, 1080, "phone"}};
 
-InputEvent key_event(Key k, bool pressed) {
-    InputEvent e;
-    e.type = InputEvent::Type::KEY;
-    e.key = k;
-    e.pressed = pressed;
-    return e;
-}
-
-InputEvent pointer(Vec2 at, bool pressed) {
-    InputEvent e;
-    e.type = InputEvent::Type::MOUSE_BUTTON;
-    e.mouse_button = MouseButton::LEFT;
-    e.pressed = pressed;
-    e.position = at;
-    return e;
-}
-
-InputEvent pad(JoyButton b, bool pressed) {
-    InputEvent e;
-    e.type = InputEvent::Type::JOY_BUTTON;
-    e.joy_button = b;
-    e.pressed = pressed;
-    return e;
-}
-
 // The game from its start in a window of one size, with a router that takes the walk's input.
 class MenuWalk {
 public:
-    explicit MenuWalk(const ScreenSize& size) : _size(size) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        if (!_app.init(AppConfig{"menu walk", size.w, size.h, false, false}) || !_app.has_window()) return;
-        auto backend = std::make_unique<GlBackend>();
-        if (!backend->ok()) return;
-        _renderer = std::make_unique<Renderer>(std::move(backend));
-        Viewport::set_size({static_cast<double>(size.w), static_cast<double>(size.h)});
+    explicit MenuWalk(const ScreenSize& size) : _window(size.w, size.h, size.name) {
+        if (!_window.ok()) return;
         run = std::make_unique<test::RaceRun>(std::vector<std::string>{"--give-coins=" + std::to_string(COINS)});
         run->riding = false;
         router = std::make_unique<UiRouter>(run->tree);
@@ -93,7 +55,6 @@ public:
     ~MenuWalk() {
         router.reset();
         run.reset();
-        Viewport::set_size(Viewport::DEFAULT_SIZE);
     }
 
     bool ok() const { return run != nullptr; }
@@ -113,20 +74,20 @@ public:
     }
 
     void tap(Key k) {
-        router->route(key_event(k, true));
-        router->route(key_event(k, false));
+        router->route(ui_test::key(k, true));
+        router->route(ui_test::key(k, false));
         settle(0.1);
     }
     void press_pad(JoyButton b) {
-        router->route(pad(b, true));
-        router->route(pad(b, false));
+        router->route(ui_test::joy_button(b, true));
+        router->route(ui_test::joy_button(b, false));
         settle(0.1);
     }
     // A click in the middle of the control, where the player sees it.
     void click(const Control& c) {
         const Vec2 at = c.screen_rect().center();
-        router->route(pointer(at, true));
-        router->route(pointer(at, false));
+        router->route(ui_test::mouse_button(at, true));
+        router->route(ui_test::mouse_button(at, false));
         settle(0.1);
     }
     // Clicks the control of that name below `in`; false when there is none.
@@ -137,31 +98,13 @@ public:
         return true;
     }
 
-    // Draws the tree and keeps the picture under the size's name.
-    void shoot(const std::string& what) {
-        glViewport(0, 0, _size.w, _size.h);
-        glClearColor(0.06F, 0.07F, 0.09F, 1.0F);
-        glClear(GL_COLOR_BUFFER_BIT);
-        _renderer->draw(*run->tree.root(), {static_cast<double>(_size.w), static_cast<double>(_size.h)});
-        glFinish();
-        std::optional<Image> image = _renderer->capture();
-        ASSERT_TRUE(image) << what;
-        const std::string png = _dir.file(what + "_" + _size.name + ".png");
-        EXPECT_TRUE(image->save_png(png));
-        if (const char* keep = std::getenv("ZK_KEEP_RENDER_DIR")) {
-            std::filesystem::copy_file(png, std::filesystem::path(keep) / std::filesystem::path(png).filename(),
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
-    }
+    void shoot(const std::string& what) { _window.shoot(run->tree, what); }
 
     std::unique_ptr<test::RaceRun> run;
     std::unique_ptr<UiRouter> router;
 
 private:
-    ScreenSize _size;
-    App _app;
-    std::unique_ptr<Renderer> _renderer;
-    test::TempDir _dir;
+    test::ShotWindow _window;
 };
 
 // Every button of a visible page lies on the screen and no two cover each other; a scrolling
@@ -231,7 +174,7 @@ TEST(MenuWalk, ANewPlayerBuysPaintsAndUpgradesABikeRacesItAndComesBack) {
         EXPECT_EQ(garage.action_button().text(), "BUY  1600");
         walk.shoot("05_garage_locked_bike");
         walk.click(garage.action_button());
-        EXPECT_TRUE(ProgressionManager::owns_vehicle(walk.save().data, "falcon"));
+        EXPECT_NE(std::ranges::find(walk.save().data.unlocked_vehicles, "falcon"), walk.save().data.unlocked_vehicles.end());
         EXPECT_EQ(walk.save().data.selected_vehicle, "falcon");
         EXPECT_EQ(walk.save().data.coins, COINS - 1600);
         walk.settle(0.3);
@@ -241,7 +184,7 @@ TEST(MenuWalk, ANewPlayerBuysPaintsAndUpgradesABikeRacesItAndComesBack) {
         walk.settle();
         walk.click(*garage.paint_swatches()[3]);  // blue
         walk.click(*garage.suit_swatches()[5]);   // yellow
-        EXPECT_EQ(Customization::choice(walk.save().data, "falcon"), (PlayerData::Look{3, 5}));
+        EXPECT_EQ(walk.save().data.customization["falcon"], (PlayerData::Look{3, 5}));
         walk.settle();
         expect_laid_out(garage, screen);
         walk.shoot("07_garage_customize");
@@ -256,7 +199,7 @@ TEST(MenuWalk, ANewPlayerBuysPaintsAndUpgradesABikeRacesItAndComesBack) {
         const UpgradeScreen::Row& engine = upgrades.rows().front();
         const std::int64_t before = walk.save().data.coins;
         walk.click(*engine.buy);
-        EXPECT_EQ(ProgressionManager::upgrade_level(walk.save().data, "falcon", engine.upgrade->id), 1);
+        EXPECT_EQ(walk.save().data.upgrades["falcon"][engine.upgrade->id], 1);
         EXPECT_EQ(walk.save().data.coins, before - engine.upgrade->cost_for(0));
         walk.settle(0.3);
         expect_laid_out(upgrades, screen);

@@ -7,6 +7,7 @@
 #include "core/SceneManager.h"
 #include "engine/core/SceneTree.h"
 #include "engine/render/Viewport.h"
+#include "engine/ui/UiFixture.h"
 #include "engine/ui/UiRouter.h"
 #include "save/SaveManager.h"
 #include "support/TempUserDir.h"
@@ -41,15 +42,10 @@ protected:
     }
     // A key press and release as a player makes them; true when something used the press.
     bool tap(Key k, bool echo = false) {
-        InputEvent e;
-        e.type = InputEvent::Type::KEY;
-        e.key = k;
-        e.pressed = true;
-        e.echo = echo;
-        const bool used = router.route(e);
-        e.pressed = false;
-        e.echo = false;
-        router.route(e);
+        InputEvent press = ui_test::key(k, true);
+        press.echo = echo;
+        const bool used = router.route(press);
+        router.route(ui_test::key(k, false));
         return used;
     }
 
