@@ -3,6 +3,7 @@
 #include "engine/ui/CenterContainer.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/VBoxContainer.h"
+#include "ui/NeonPanel.h"
 #include "ui/UITheme.h"
 
 namespace zk {
@@ -12,7 +13,9 @@ StandInScreen::StandInScreen(const std::string& title, const std::string& back_t
     auto* centre = content().make_child<CenterContainer>("Centre");
     centre->set_v_size_flags(SIZE_EXPAND_FILL);
     centre->set_mouse_filter(MouseFilter::IGNORE);
-    centre->adopt(UITheme::label("This page is not ready yet.", 30, UITheme::TEXT_DIM, HorizontalAlignment::CENTER));
+    NeonPanel* plate = centre->adopt(UITheme::panel(UITheme::PANEL));
+    plate->set_mouse_filter(MouseFilter::IGNORE);
+    plate->adopt(UITheme::label("This page is not ready yet.", 30, UITheme::TEXT, HorizontalAlignment::CENTER));
 }
 
 }  // namespace zk

@@ -229,6 +229,13 @@ TEST(MenuWalk, ANewPlayerBuysPaintsAndUpgradesABikeRacesItAndComesBack) {
         EXPECT_EQ(menu->current_id(), MainMenu::HOME);
         EXPECT_EQ(menu->story(), nullptr);
         walk.shoot("13_home_again");
+        // A page the menus do not have yet says so, and goes back like the others.
+        ASSERT_TRUE(walk.click_named(menu->home_view(), "TRACKS"));
+        walk.settle();
+        EXPECT_EQ(menu->current_id(), "tracks");
+        walk.shoot("14_page_still_to_come");
+        walk.tap(Key::ESCAPE);
+        EXPECT_EQ(menu->current_id(), MainMenu::HOME);
     }
 }
 
