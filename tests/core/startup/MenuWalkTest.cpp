@@ -8,6 +8,7 @@
 
 #include "core/SceneManager.h"
 #include "engine/ui/ScrollArea.h"
+#include "engine/ui/VBoxContainer.h"
 #include "engine/ui/UiRouter.h"
 #include "race/scenes/OfflineRace.h"
 #include "save/SaveManager.h"
@@ -153,7 +154,13 @@ TEST(MenuWalk, ANewPlayerBuysPaintsAndUpgradesABikeRacesItAndComesBack) {
         EXPECT_EQ(menu->current_id(), MainMenu::HOME);
         expect_laid_out(menu->home_view(), screen);
         walk.shoot("02_home");
-        // The keyboard: the focus starts on PLAY and Enter opens it.
+        // The joypad moves the focus down the column and back; the keyboard's Enter opens PLAY.
+        Node* play_button = menu->home_buttons().child(0);
+        EXPECT_EQ(walk.router->focus_owner(), play_button);
+        walk.press_pad(JoyButton::DPAD_DOWN);
+        EXPECT_EQ(walk.router->focus_owner(), menu->home_buttons().child(1));
+        walk.press_pad(JoyButton::DPAD_UP);
+        EXPECT_EQ(walk.router->focus_owner(), play_button);
         walk.tap(Key::ENTER);
         walk.settle();
         ASSERT_EQ(menu->current_id(), "play");
