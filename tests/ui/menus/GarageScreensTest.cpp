@@ -121,6 +121,19 @@ TEST_F(GarageTest, BrowsingWrapsAtBothEndsAndEveryOpeningStartsOnTheSelectedBike
     EXPECT_TRUE(garage->stats_panel().is_visible());
 }
 
+TEST_F(GarageTest, TheArrowKeysThatNoControlUsesBrowseOnePressAtATime) {
+    view("rookie");
+    router.release_focus();
+    EXPECT_TRUE(tap(Key::RIGHT));
+    EXPECT_EQ(garage->viewed(), "falcon");
+    EXPECT_FALSE(tap(Key::RIGHT, true)) << "a key repeat browses nothing";
+    EXPECT_EQ(garage->viewed(), "falcon");
+    EXPECT_TRUE(tap(Key::LEFT));
+    EXPECT_EQ(garage->viewed(), "rookie");
+    garage->hide();
+    EXPECT_FALSE(tap(Key::LEFT)) << "nor does a hidden garage";
+}
+
 TEST_F(GarageTest, APickChangesOnlyItsOwnHalfAndTheHintNamesBoth) {
     view("rookie");
     garage->on_customize();
