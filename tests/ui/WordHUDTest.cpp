@@ -4,7 +4,7 @@
 
 #include "engine/core/SceneTree.h"
 #include "engine/render/RecordingBackend.h"
-#include "engine/render/Renderer.h"
+#include "engine/scene/Renderer.h"
 #include "engine/render/Viewport.h"
 #include "engine/ui/Label.h"
 #include "ui/FillBar.h"

@@ -7,7 +7,7 @@
 #include "core/SceneManager.h"
 #include "engine/app/App.h"
 #include "engine/render/GlBackend.h"
-#include "engine/render/Renderer.h"
+#include "engine/scene/Renderer.h"
 #include "engine/render/Viewport.h"
 #include "engine/ui/Label.h"
 #include "ingles/EnglishRace.h"
