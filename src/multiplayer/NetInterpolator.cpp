@@ -11,9 +11,6 @@ namespace {
 constexpr double MS_PER_S = 1000.0;
 constexpr double FLAGS_SWITCH = 0.5;  // of the blend, where b's flags take over
 
-// a toward b along the shorter arc; the result is not reduced to one turn.
-double lerp_angle(double a, double b, double f) { return a + std::remainder(b - a, 2.0 * M_PI) * f; }
-
 }  // namespace
 
 bool NetInterpolator::add_packet(std::span<const std::uint8_t> packet) {
