@@ -2,6 +2,8 @@
 // singletons under the tree's root in their start order.
 #pragma once
 
+#include "multiplayer/NetworkNode.h"
+
 namespace zk {
 
 class SceneTree;
@@ -11,8 +13,9 @@ public:
     GameScenes() = delete;
 
     static void register_all();
-    // GameManager starts before AudioManager, which reads whether this is the server.
-    static void add_singletons(SceneTree& tree);
+    // GameManager starts before AudioManager, which reads whether this is the server. The network
+    // node opens its connections with `transports` (ENet when empty).
+    static void add_singletons(SceneTree& tree, NetworkNode::TransportFactory transports = {});
 };
 
 }  // namespace zk
