@@ -1,0 +1,145 @@
+// The online race in a small world of the test's own: the save, game and network singletons (the
+// network on a recording transport), an input router, the built-in bikes and terrains plus one
+// track, a race preparation for three players (the local one in slot 1), and short ways to tick
+// the race, move the server's clock and speak as the server.
+#pragma once
+
+#include "core/GameManager.h"
+#include "data/catalogue/ContentDefs.h"
+#include "data/GameData.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/core/SceneTree.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/UiRouter.h"
+#include "multiplayer/NetworkNode.h"
+#include "race/RaceManager.h"
+#include "race/scenes/OnlineRace.h"
+#include "save/SaveManager.h"
+#include "support/RecordedClient.h"
+#include "support/TempContent.h"
+#include "support/TempUserDir.h"
+#include "tracks/TrackManager.h"
+#include "tracks/TrackRecords.h"
+#include "ui/RaceHUD.h"
+#include "vehicles/Chassis.h"
+#include "vehicles/Motorcycle.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zk::test {
+
+class OnlineRaceFixture : public ::testing::Test {
+protected:
+    static constexpr double TICK = 1.0 / 120.0;
+    static constexpr int MY_SLOT = 1;
+
+    OnlineRaceFixture() {
+        for (const TerrainData& t : ContentDefs::terrains()) content.write_record("terrains", t.id + ".json", t);
+        for (const VehicleData& v : ContentDefs::vehicles()) content.write_record("vehicles", v.id + ".json", v);
+        SceneLoader::register_scene(RaceScene::MAIN_MENU, [] { return std::make_unique<Node>("MainMenu"); });
+        save = tree.root()->make_child<SaveManager>();
+        game = tree.root()->make_child<GameManager>();
+    }
+    ~OnlineRaceFixture() override {
+        SceneLoader::unregister_scene(RaceScene::MAIN_MENU);
+        Input::singleton().release_all();
+        Input::singleton().end_frame();
+        Engine::set_physics_ticks_per_second(Engine::DEFAULT_PHYSICS_TICKS_PER_SECOND);
+    }
+
+    // A flat run with checkpoints every 1000 px from x = 1500.
+    static std::shared_ptr<TrackData> sprint() {
+        auto t = plain_track({flat(6000.0)});
+        t->id = "sprint";
+        t->display_name = "Sprint";
+        t->checkpoint_spacing = 1000.0;
+        return t;
+    }
+    // Three racers: Ana in slot 0 on a repainted rookie, the local Bel in slot 1, and Cas in
+    // slot 2 on a bike the catalogue lacks.
+    Json preparation(std::int64_t start_in_ms) const {
+        const Json players = Json::array({
+            {{"slot", 0}, {"id", 5}, {"name", "Ana"}, {"vehicle", "rookie"}, {"paint", 2}, {"suit", 1}},
+            {{"slot", 1}, {"id", RecordedClient::CLIENT_ID}, {"name", "Bel"}, {"vehicle", "rookie"}, {"paint", 0}, {"suit", 0}},
+            {{"slot", 2}, {"id", 9}, {"name", "Cas"}, {"vehicle", "no_such_bike"}},
+        });
+        return {{"track", "sprint"},
+                {"start_server_msec", client.net->server_now_msec() + start_in_ms},
+                {"countdown_ms", 3000},
+                {"players", players},
+                {"your_slot", MY_SLOT}};
+    }
+    // Connected, then the online race as the current scene for the preparation.
+    void start(const std::shared_ptr<TrackData>& record, std::int64_t start_in_ms = -1000) {
+        content.write_record("tracks", record->id + ".json", *record);
+        GameData::reload();
+        client.connect();
+        game->online_info = preparation(start_in_ms);
+        tree.change_scene(std::make_unique<OnlineRace>());
+        tick();
+        scene = dynamic_cast<OnlineRace*>(tree.current_scene());
+        ASSERT_NE(scene, nullptr);
+        ASSERT_NE(scene->moto, nullptr) << "the race world was not built";
+        client.sent();
+    }
+
+    Motorcycle& bike() const { return *scene->moto; }
+    RaceManager& race() const { return *scene->race; }
+    TrackManager& track() const { return *scene->track; }
+    double bike_x() const { return bike().chassis()->global_position().x; }
+    // One physics tick and one frame, as the game loop runs them at 120 ticks a second.
+    void tick(int n = 1) {
+        for (int i = 0; i < n; ++i) {
+            tree.physics_step(TICK);
+            tree.process_step(TICK);
+        }
+    }
+    void run(double seconds) { tick(static_cast<int>(std::lround(seconds / TICK))); }
+    // The server's clock jumps on by `ms` (the race's clock follows it).
+    void advance_server_clock(std::int64_t ms) { client.net->clock_offset_ms += ms; }
+    std::int64_t race_time_now() const { return client.net->server_now_msec() - scene->start_ms; }
+    void event(const std::string& kind, const Json& data) { client.from_server("cli_event", Json::array({kind, data})); }
+    // The calls sent since the last look, pings left out.
+    std::vector<Call> requests() {
+        std::vector<Call> out;
+        for (Call& c : client.sent()) {
+            if (c.name != "srv_ping" && c.name != "srv_state") out.push_back(std::move(c));
+        }
+        return out;
+    }
+    std::string banner() const { return scene->hud->banner()->text(); }
+    void press_restart() {
+        InputEvent key;
+        key.type = InputEvent::Type::KEY;
+        key.key = Key::R;
+        key.pressed = true;
+        router.route(key);
+        key.pressed = false;
+        router.route(key);
+    }
+    // A snapshot at the current race time of the given entries.
+    void snapshot(const std::vector<SnapshotEntry>& entries, std::int64_t delay_ms = 0) {
+        std::vector<std::uint8_t> bytes;
+        ASSERT_TRUE(NetCodec::encode_snapshot(race_time_now() - delay_ms, entries, bytes));
+        client.snapshot(bytes);
+    }
+    // The scene that is current now is no longer the race (the menu took over).
+    bool left_for_menu() const { return tree.current_scene() != scene; }
+
+    TempUserDir user;
+    TempContent content;
+    SceneTree tree;
+    UiRouter router{tree};
+    SaveManager* save = nullptr;
+    GameManager* game = nullptr;
+    RecordedClient client{tree, *tree.root()};
+    OnlineRace* scene = nullptr;
+};
+
+}  // namespace zk::test
