@@ -64,6 +64,7 @@ struct StreamCase {
     double loss;
     double max_error;  // px from the true path, after the stream has started
 };
+void PrintTo(const StreamCase& c, std::ostream* out) { *out << c.name; }
 
 class ScriptedStream : public ::testing::TestWithParam<StreamCase> {};
 
