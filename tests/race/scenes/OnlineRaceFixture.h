@@ -62,12 +62,12 @@ protected:
         return t;
     }
     // Three racers: Ana in slot 0 on a repainted rookie, the local Bel in slot 1, and Cas in
-    // slot 2 on a bike the catalogue lacks.
+    // slot 2 on third_bike, a bike the catalogue lacks unless a test says otherwise.
     Json preparation(std::int64_t start_in_ms) const {
         const Json players = Json::array({
             {{"slot", 0}, {"id", 5}, {"name", "Ana"}, {"vehicle", "rookie"}, {"paint", 2}, {"suit", 1}},
             {{"slot", 1}, {"id", RecordedClient::CLIENT_ID}, {"name", "Bel"}, {"vehicle", "rookie"}, {"paint", 0}, {"suit", 0}},
-            {{"slot", 2}, {"id", 9}, {"name", "Cas"}, {"vehicle", "no_such_bike"}},
+            {{"slot", 2}, {"id", 9}, {"name", "Cas"}, {"vehicle", third_bike}, {"paint", 5}, {"suit", 3}},
         });
         return {{"track", "sprint"},
                 {"start_server_msec", client.net->server_now_msec() + start_in_ms},
@@ -140,6 +140,7 @@ protected:
     GameManager* game = nullptr;
     RecordedClient client{tree, *tree.root()};
     OnlineRace* scene = nullptr;
+    std::string third_bike = "no_such_bike";
 };
 
 }  // namespace zk::test
