@@ -1,7 +1,7 @@
 // A crash respawn online, judged by the server's own referee: the checkpoint was taken on a deck
 // high above the ground, where an offline respawn would stand, while the referee expects the
 // ground point below it. The online race puts the bike where the referee looks.
-#include "../../race/scenes/OnlineRaceFixture.h"
+#include "race/scenes/OnlineRaceFixture.h"
 
 #include "multiplayer/server/ServerRace.h"
 #include "tracks/UpperRoute.h"

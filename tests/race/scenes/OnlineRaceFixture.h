@@ -16,6 +16,7 @@
 #include "multiplayer/NetworkNode.h"
 #include "race/RaceManager.h"
 #include "race/scenes/OnlineRace.h"
+#include "race/scenes/RaceSceneSteps.h"
 #include "save/SaveManager.h"
 #include "support/RecordedClient.h"
 #include "support/TempContent.h"
@@ -34,9 +35,9 @@
 
 namespace zk::test {
 
-class OnlineRaceFixture : public ::testing::Test {
+class OnlineRaceFixture : public RaceSceneSteps<OnlineRaceFixture> {
 protected:
-    static constexpr double TICK = 1.0 / 120.0;
+    friend class RaceSceneSteps<OnlineRaceFixture>;
     static constexpr int MY_SLOT = 1;
 
     OnlineRaceFixture() {
@@ -46,12 +47,7 @@ protected:
         save = tree.root()->make_child<SaveManager>();
         game = tree.root()->make_child<GameManager>();
     }
-    ~OnlineRaceFixture() override {
-        SceneLoader::unregister_scene(RaceScene::MAIN_MENU);
-        Input::singleton().release_all();
-        Input::singleton().end_frame();
-        Engine::set_physics_ticks_per_second(Engine::DEFAULT_PHYSICS_TICKS_PER_SECOND);
-    }
+    ~OnlineRaceFixture() override { SceneLoader::unregister_scene(RaceScene::MAIN_MENU); }
 
     // A flat run with checkpoints every 1000 px from x = 1500.
     static std::shared_ptr<TrackData> sprint() {
@@ -89,18 +85,6 @@ protected:
         client.sent();
     }
 
-    Motorcycle& bike() const { return *scene->moto; }
-    RaceManager& race() const { return *scene->race; }
-    TrackManager& track() const { return *scene->track; }
-    double bike_x() const { return bike().chassis()->global_position().x; }
-    // One physics tick and one frame, as the game loop runs them at 120 ticks a second.
-    void tick(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            tree.physics_step(TICK);
-            tree.process_step(TICK);
-        }
-    }
-    void run(double seconds) { tick(static_cast<int>(std::lround(seconds / TICK))); }
     // The server's clock jumps on by `ms` (the race's clock follows it).
     void advance_server_clock(std::int64_t ms) { client.net->clock_offset_ms += ms; }
     std::int64_t race_time_now() const { return client.net->server_now_msec() - scene->start_ms; }
@@ -112,16 +96,6 @@ protected:
             if (c.name != "srv_ping" && c.name != "srv_state") out.push_back(std::move(c));
         }
         return out;
-    }
-    std::string banner() const { return scene->hud->banner()->text(); }
-    void press_restart() {
-        InputEvent key;
-        key.type = InputEvent::Type::KEY;
-        key.key = Key::R;
-        key.pressed = true;
-        router.route(key);
-        key.pressed = false;
-        router.route(key);
     }
     // A snapshot at the current race time of the given entries.
     void snapshot(const std::vector<SnapshotEntry>& entries, std::int64_t delay_ms = 0) {
