@@ -122,6 +122,7 @@ bool OnlineRace::_start_from_info() {
 void OnlineRace::_build_remotes() {
     for (const Json& entry : entries_of(info, "players")) {
         const int slot = static_cast<int>(integer(entry, "slot", -1));
+        if (slot < 0) continue;
         _names[slot] = text(entry, "name", DEFAULT_PLAYER_NAME);
         if (slot == my_slot) continue;
         const std::shared_ptr<const VehicleData> record =
