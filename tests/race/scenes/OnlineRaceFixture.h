@@ -105,6 +105,10 @@ protected:
     }
     // The scene that is current now is no longer the race (the menu took over).
     bool left_for_menu() const { return tree.current_scene() != scene; }
+    bool at_main_menu() const {
+        const Node* current = tree.current_scene();
+        return current != nullptr && current->name() == "MainMenu";
+    }
 
     TempUserDir user;
     TempContent content;

@@ -326,7 +326,7 @@ TEST_F(OnlineRaceTest, WithoutAPreparationOrAConnectionNothingIsBuilt) {
     tree.change_scene(std::make_unique<OnlineRace>());
     tick(3);
     EXPECT_NE(user.log_text().find("Online race without data or connection; returning to the menu"), std::string::npos);
-    EXPECT_EQ(tree.current_scene()->name(), "MainMenu");
+    EXPECT_TRUE(at_main_menu());
 
     client.connect();
     game->online_info = preparation(0);
@@ -334,7 +334,7 @@ TEST_F(OnlineRaceTest, WithoutAPreparationOrAConnectionNothingIsBuilt) {
     tree.change_scene(std::make_unique<OnlineRace>());
     tick(3);
     EXPECT_NE(user.log_text().find("Online race: unknown data (rookie / nowhere)"), std::string::npos);
-    EXPECT_EQ(tree.current_scene()->name(), "MainMenu");
+    EXPECT_TRUE(at_main_menu());
 }
 
 TEST_F(OnlineRaceTest, AConnectionGoneBeforeTheSceneCameLeavesOnceTheFadeIsOver) {
@@ -345,16 +345,12 @@ TEST_F(OnlineRaceTest, AConnectionGoneBeforeTheSceneCameLeavesOnceTheFadeIsOver)
     client.connect();
     game->start_online_race(preparation(3000));
     client.lose_server();  // while the screen fades toward the race
-    const auto at_menu = [this] {
-        const Node* current = tree.current_scene();
-        return current != nullptr && current->name() == "MainMenu";
-    };
-    for (int i = 0; i < 400 && !at_menu(); ++i) {
+    for (int i = 0; i < 400 && !at_main_menu(); ++i) {
         run(0.01);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the scene loads in the background
     }
     SceneLoader::unregister_scene(GameManager::ONLINE_RACE_SCENE);
-    EXPECT_TRUE(at_menu()) << "not left in a race that cannot run";
+    EXPECT_TRUE(at_main_menu()) << "not left in a race that cannot run";
     EXPECT_NE(user.log_text().find("Online race without data or connection"), std::string::npos);
 }
 
