@@ -1,6 +1,5 @@
-// Stand-in for a scene whose own screen is built later (main menu, offline race, online race,
-// server): it names itself in the log and on screen, so every route of the start-up can be
-// followed before those scenes exist.
+// Stand-in for a scene whose own screen is built later (the main menu): it names itself in the
+// log and on screen, so every route of the start-up can be followed before that scene exists.
 #pragma once
 
 #include "engine/scene/CanvasItem.h"
