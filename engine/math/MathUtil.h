@@ -25,6 +25,8 @@ inline double frac(double a) { return posmod(a, 1.0); }
 
 // The signed shortest turn from angle `from` to angle `to`, in [-PI, PI).
 inline double angle_difference(double from, double to) { return posmod(to - from + PI, TAU) - PI; }
+// From `from` toward `to` along the shorter arc; the result is not reduced to one turn.
+inline double lerp_angle(double from, double to, double f) { return from + angle_difference(from, to) * f; }
 
 inline double smoothstep(double e0, double e1, double x) {
     const double u = clampd((x - e0) / (e1 - e0), 0.0, 1.0);

@@ -5,6 +5,7 @@
 #include "engine/core/SceneTree.h"
 #include "engine/net/EnetTransport.h"
 #include "engine/net/RemoteCallCodec.h"
+#include "multiplayer/LobbyManager.h"
 #include "multiplayer/NetClock.h"
 #include "multiplayer/protocol/NetProtocol.h"
 
@@ -53,6 +54,8 @@ NetworkNode::NetworkNode(TransportFactory transports) : Node("NetworkManager"), 
     if (g_instance == nullptr) g_instance = this;
     if (!_transports) _transports = [] { return std::make_unique<EnetTransport>(); };
     _register_calls();
+    _lobby = make_child<LobbyManager>();
+    _lobby->setup(*this);
 }
 
 NetworkNode::~NetworkNode() {
@@ -131,6 +134,7 @@ void NetworkNode::stop() {
     is_welcomed = false;
     my_peer_id = 0;
     clock_offset_ms = 0;
+    _lobby->forget_room();
     _best_round_trip = BEST_ROUND_TRIP_START;
 }
 

@@ -20,6 +20,8 @@
 
 namespace zk {
 
+class LobbyManager;
+
 class NetworkNode : public Node {
 public:
     enum class Role { NONE, SERVER, CLIENT };
@@ -46,6 +48,8 @@ public:
 
     Role role() const { return _role; }
     NetServerHandler* server() const { return _server; }
+    // The client's room cache and lobby requests, the child "Lobby", made with the node.
+    LobbyManager* lobby() const { return _lobby; }
     int my_peer_id = 0;
     bool is_welcomed = false;
     std::int64_t clock_offset_ms = 0;
@@ -61,6 +65,7 @@ public:
     int start_server(int port, int max_clients = 128, const ServerConfig& config = {});
     int connect_to_server(const std::string& address, int port, const std::string& player_name,
                           const std::string& player_id);
+    // Ends the role; the lobby forgets its room, which no later connection can answer for.
     void stop();
     // Server role: disconnects the peer, after `delay` s of real time when positive.
     void kick(int peer, double delay = 0.0);
@@ -128,6 +133,7 @@ private:
     std::unique_ptr<NetTransport> _transport;
     RemoteCalls _calls;
     NetServerHandler* _server = nullptr;
+    LobbyManager* _lobby = nullptr;
     Role _role = Role::NONE;
     int _best_round_trip = BEST_ROUND_TRIP_START;
     std::string _pending_name;

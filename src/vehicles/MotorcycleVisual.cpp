@@ -15,8 +15,6 @@ namespace zk {
 
 namespace {
 
-double lerp_angle(double from, double to, double f) { return from + angle_difference(from, to) * f; }
-
 MotorcycleVisual::Snapshot blend(const MotorcycleVisual::Snapshot& a, const MotorcycleVisual::Snapshot& b,
                                  double f) {
     return {lerp(a.pos, b.pos, f),     lerp_angle(a.rot, b.rot, f),           lerp(a.rear, b.rear, f),

@@ -3,13 +3,14 @@
 #include "core/AudioManager.h"
 #include "core/GameManager.h"
 #include "core/SceneManager.h"
-#include "core/startup/StandInScene.h"
 #include "engine/app/App.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/SceneTree.h"
-#include "multiplayer/NetworkNode.h"
+#include "multiplayer/LobbyManager.h"
 #include "multiplayer/server/ServerMain.h"
+#include "progression/Customization.h"
 #include "race/scenes/OfflineRace.h"
+#include "race/scenes/OnlineRace.h"
 #include "save/SaveManager.h"
 #include "ui/UITheme.h"
 #include "ui/menus/MainMenu.h"
@@ -40,22 +41,16 @@ std::optional<double> number_setting(const PlayerSettings& settings, std::string
     return finder.found;
 }
 
-void register_stand_in(const char* path, const char* name, const char* caption) {
-    SceneLoader::register_scene(path, [name = std::string(name), caption = std::string(caption)] {
-        return std::make_unique<StandInScene>(name, caption);
-    });
-}
-
 }  // namespace
 
 void GameScenes::register_all() {
     SceneLoader::register_scene("scenes/main/MainMenu", [] { return std::make_unique<MainMenu>(); });
     SceneLoader::register_scene("scenes/race/OfflineRace", [] { return std::make_unique<OfflineRace>(); });
-    register_stand_in("scenes/race/OnlineRace", "OnlineRace", "Online race (stand-in)");
+    SceneLoader::register_scene("scenes/race/OnlineRace", [] { return std::make_unique<OnlineRace>(); });
     SceneLoader::register_scene("scenes/server/ServerMain", [] { return std::make_unique<ServerMain>(); });
 }
 
-void GameScenes::add_singletons(SceneTree& tree) {
+void GameScenes::add_singletons(SceneTree& tree, NetworkNode::TransportFactory transports) {
     Node* root = tree.root();
     SaveManager* save = root->make_child<SaveManager>();
     GameManager* game = root->make_child<GameManager>();
@@ -70,7 +65,12 @@ void GameScenes::add_singletons(SceneTree& tree) {
     audio->setting = [save](std::string_view key) { return number_setting(save->data.settings, key); };
     AudioManager* sound = root->adopt(std::move(audio));
     save->profile_loaded.connect(sound, [sound] { sound->apply_settings(); });
-    root->make_child<NetworkNode>();
+    NetworkNode* net = root->make_child<NetworkNode>(std::move(transports));
+    // Each bike goes to the room in the paint and suit the player chose for it in the garage.
+    net->lobby()->look_source = [save](const std::string& vehicle_id) {
+        const PlayerData::Look look = Customization::choice(save->data, vehicle_id);
+        return LobbyManager::BikeLook{look.paint, look.suit};
+    };
 }
 
 void GameScenes::save_on_leaving(App& app, SceneTree& tree) {

@@ -2,6 +2,8 @@
 // singletons under the tree's root in their start order.
 #pragma once
 
+#include "multiplayer/NetworkNode.h"
+
 namespace zk {
 
 class App;
@@ -12,8 +14,9 @@ public:
     GameScenes() = delete;
 
     static void register_all();
-    // GameManager starts before AudioManager, which reads whether this is the server.
-    static void add_singletons(SceneTree& tree);
+    // GameManager starts before AudioManager, which reads whether this is the server. The network
+    // node opens its connections with `transports` (ENet when empty).
+    static void add_singletons(SceneTree& tree, NetworkNode::TransportFactory transports = {});
     // A changed profile is saved when the program goes to the background, loses the focus or is
     // asked to close; a close then quits the tree.
     static void save_on_leaving(App& app, SceneTree& tree);

@@ -58,6 +58,8 @@ public:
     static constexpr const char* ERR_ALREADY_IN_ROOM = "already_in_room";
     static constexpr const char* ERR_RATE_LIMIT = "rate_limit";
     static constexpr const char* ERR_SERVER_FULL = "server_full";
+    // The reason a member whose connection went is out of its room or race.
+    static constexpr const char* REASON_DISCONNECTED = "desconectado";
 
     // The English message the server sends with a code; "Network error (code)" for others.
     static std::string error_text(std::string_view code);

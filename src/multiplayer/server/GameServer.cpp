@@ -73,12 +73,12 @@ void GameServer::on_peer_disconnected(int peer) {
         if (racing(*room)) {
             // Still listed, so its slot stays taken and others see it gone.
             if (const std::shared_ptr<ServerRace> race = room->race; race != nullptr && p->slot >= 0) {
-                race->player_left(p->slot, "desconectado");
+                race->player_left(p->slot, NetProtocol::REASON_DISCONNECTED);
             }
             if (room->host == p.get()) room->reassign_host();
             if (room->open) _send_room_state(*room);
         } else {
-            _leave_room(*p, "desconectado");
+            _leave_room(*p, NetProtocol::REASON_DISCONNECTED);
         }
     }
     _players.erase(peer);

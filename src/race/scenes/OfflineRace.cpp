@@ -4,7 +4,6 @@
 #include "core/GameManager.h"
 #include "core/Log.h"
 #include "core/SafeConvert.h"
-#include "core/SceneManager.h"
 #include "data/GameData.h"
 #include "engine/core/SceneTree.h"
 #include "engine/os/OS.h"
@@ -71,7 +70,8 @@ void OfflineRace::ready() {
         Log::error(Log::fmt("Race cancelled: missing data (bike=%s track=%s)", request.vehicle_id.c_str(),
                             request.track_id.c_str()),
                    CTX);
-        _cancel_to_menu();
+        // Nothing was built: back to the menu.
+        exit_to_menu_when_settled();
         return;
     }
     SaveManager* save = save_manager();
@@ -94,16 +94,6 @@ void OfflineRace::ready() {
 void OfflineRace::exit_tree() {
     TrackData::set_active_level(TrackData::MAX_ACTIVE_LEVEL);
     RaceScene::exit_tree();
-}
-
-void OfflineRace::_cancel_to_menu() {
-    // Nothing was built: back to the menu, once the change that brought us here has finished.
-    SceneManager* scenes = SceneManager::instance();
-    if (scenes != nullptr && scenes->is_changing()) {
-        scenes->scene_changed.connect(this, [this](const std::string&) { call_deferred([this] { exit_to_menu(); }); });
-    } else {
-        call_deferred([this] { exit_to_menu(); });
-    }
 }
 
 void OfflineRace::_build_english(bool with_tutorial) {

@@ -52,7 +52,6 @@ protected:
 
 private:
     bool _is_training() const;
-    void _cancel_to_menu();
     void _connect();
     void _on_finish(RaceResult result);
     void _after_results_delay(RaceResult result);

@@ -247,14 +247,15 @@ void RaceScene::_on_crash(std::string_view reason) {
 
 void RaceScene::respawn() {
     if (moto == nullptr || !moto->is_built()) return;
-    const int index = respawn_checkpoint();
-    moto->recover(track->respawn_transform(index, moto->ride_height()));
+    moto->recover(respawn_transform(respawn_checkpoint()));
     moto->set_drive_enabled(race->is_racing());
     camera->snap_to_target();
     after_respawn();
 }
 
 int RaceScene::respawn_checkpoint() { return race != nullptr ? race->last_checkpoint : -1; }
+
+Transform2D RaceScene::respawn_transform(int index) { return track->respawn_transform(index, moto->ride_height()); }
 
 void RaceScene::_on_landing(double impact) {
     if (impact > HARD_LANDING_SPEED) camera->add_trauma(clampd(impact / LANDING_TRAUMA_SPEED, 0.0, MAX_LANDING_TRAUMA));
@@ -353,6 +354,15 @@ void RaceScene::exit_to_menu() {
         scenes->goto_scene(MAIN_MENU);
     } else {
         tree()->change_scene(SceneLoader::instantiate(MAIN_MENU));
+    }
+}
+
+void RaceScene::exit_to_menu_when_settled() {
+    SceneManager* scenes = SceneManager::instance();
+    if (scenes != nullptr && scenes->is_changing()) {
+        scenes->scene_changed.connect(this, [this](const std::string&) { call_deferred([this] { exit_to_menu(); }); });
+    } else {
+        call_deferred([this] { exit_to_menu(); });
     }
 }
 

@@ -1,7 +1,7 @@
 // The base of the race scenes: assembles a race world from a bike and a track (track, bike,
 // camera, referee, overlays), checks the track's deadly places every tick, counts laps, raises
 // warning banners, puts a crashed bike back after a delay and leaves for the main menu. The
-// offline and online races build it with build_race_world and shape it through five hooks.
+// offline and online races build it with build_race_world and shape it through six hooks.
 #pragma once
 
 #include "data/TrackData.h"
@@ -72,6 +72,9 @@ public:
     // Puts the crashed bike back before the checkpoint respawn_checkpoint() names.
     void respawn();
     void exit_to_menu();
+    // exit_to_menu once a scene change under way (the one that brought this scene) has ended,
+    // else on the next frame: a change asked for during another is dropped.
+    void exit_to_menu_when_settled();
 
     // The on-screen touch interface is on (a phone, or --touch); set by build_race_world.
     bool touch_interface() const { return _touch_interface; }
@@ -99,6 +102,8 @@ public:
 protected:
     // The hooks, in the order the subclasses meet them.
     virtual int respawn_checkpoint();
+    // Where that respawn stands: the track's point, up on the deck where the checkpoint was taken.
+    virtual Transform2D respawn_transform(int index);
     virtual void after_respawn() {}
     virtual void on_coin_collected(int /*index*/) {}
     virtual void on_nitro_collected(int /*index*/) {}

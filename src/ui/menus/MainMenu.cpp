@@ -10,6 +10,7 @@
 #include "engine/scene/CanvasLayer.h"
 #include "engine/ui/VBoxContainer.h"
 #include "ingles/EnglishData.h"
+#include "multiplayer/LobbyManager.h"
 #include "multiplayer/NetworkNode.h"
 #include "progression/Customization.h"
 #include "progression/ProgressionManager.h"
@@ -100,6 +101,7 @@ void MainMenu::ready() {
     _build_home();
     _build_screens();
     if (SaveManager* save = SaveManager::instance()) save->changed.connect(this, [this] { _refresh_home(); });
+    _join_race_start();
     show_home();
     const SaveManager* save = SaveManager::instance();
     if (save != nullptr && !save->data.settings.tutorial_done) call_deferred([this] { _offer_tutorial(); });
@@ -294,14 +296,34 @@ void MainMenu::_stagger_buttons() {
     _stagger->tween_property<double>(fade, 0.0, total, total);
 }
 
-// Stand-in until the client's lobby manager is there: no room can be entered yet, so a
-// connection on the home view is always one without a room, and no race leaves the player in a
-// room to come back to.
+// A connection without a room ends when the player reaches the home view.
 void MainMenu::_leave_idle_connection() {
     NetworkNode* net = NetworkNode::instance();
-    if (net != nullptr && net->role() == NetworkNode::Role::CLIENT) net->stop();
+    if (net == nullptr || net->role() != NetworkNode::Role::CLIENT) return;
+    const LobbyManager* lobby = net->lobby();
+    if (lobby == nullptr || !lobby->in_room()) net->stop();
 }
 
-bool MainMenu::_back_in_room() const { return false; }
+// After an online race the client is still in its room: the menu opens the room screen.
+bool MainMenu::_back_in_room() const {
+    const NetworkNode* net = NetworkNode::instance();
+    return net != nullptr && net->is_client_connected() && net->lobby() != nullptr && net->lobby()->in_room();
+}
+
+void MainMenu::_join_race_start() {
+    NetworkNode* net = NetworkNode::instance();
+    GameManager* game = GameManager::instance();
+    if (net == nullptr || net->lobby() == nullptr || game == nullptr) return;
+    // The lobby and the game state live for the whole run: the first menu joins them and later
+    // ones find them joined, so a race prepared by the server opens whatever view is on show.
+    static std::weak_ptr<const void> joined_lobby;
+    static std::weak_ptr<const void> joined_game;
+    const auto lobby_life = net->lobby()->lifetime().lock();
+    const auto game_life = game->lifetime().lock();
+    if (joined_lobby.lock() == lobby_life && joined_game.lock() == game_life) return;
+    joined_lobby = lobby_life;
+    joined_game = game_life;
+    net->lobby()->race_starting.connect(game, [game](const Json& info) { game->start_online_race(info); });
+}
 
 }  // namespace zk

@@ -82,6 +82,7 @@ private:
     // The network's part of the home view and of the start: see the source.
     void _leave_idle_connection();
     bool _back_in_room() const;
+    void _join_race_start();
 
     std::map<std::string, MenuScreen*> _screens;
     std::vector<std::string> _nav;

@@ -24,6 +24,15 @@ const NetEvent* find(const Inbox& inbox, T type, int channel = -1) {
     return nullptr;
 }
 
+// The event that pump_until has already waited for; an empty one, with a failure, if it is not
+// there after all.
+const NetEvent& found(const Inbox& inbox, T type, int channel = -1) {
+    static const NetEvent none{};
+    const NetEvent* e = find(inbox, type, channel);
+    if (e == nullptr) ADD_FAILURE() << "no such event";
+    return e != nullptr ? *e : none;
+}
+
 struct Loopback : ::testing::Test {
     EnetTransport server;
     int port = 0;
@@ -52,26 +61,26 @@ TEST_F(Loopback, ClientsGetIdsNeverUsedAgainAndMessagesFlowOnBothChannels) {
     const int a_id = join(a, a_in);
     EXPECT_GT(a_id, NetTransport::SERVER_PEER);
     ASSERT_NE(find(a_in, T::CONNECTED_TO_SERVER), nullptr);
-    EXPECT_EQ(find(server_in, T::PEER_CONNECTED)->peer, a_id);
+    EXPECT_EQ(found(server_in, T::PEER_CONNECTED).peer, a_id);
 
     EXPECT_TRUE(a.send(NetTransport::SERVER_PEER, NetTransport::RELIABLE_CHANNEL, bytes("hello")));
     EXPECT_TRUE(a.send(NetTransport::SERVER_PEER, NetTransport::UNRELIABLE_CHANNEL, bytes("state")));
     ASSERT_TRUE(pump_until({&server_in, &a_in}, [&] {
         return find(server_in, T::RECEIVED, 0) != nullptr && find(server_in, T::RECEIVED, 1) != nullptr;
     }));
-    EXPECT_EQ(find(server_in, T::RECEIVED, 0)->data, bytes("hello"));
-    EXPECT_EQ(find(server_in, T::RECEIVED, 0)->peer, a_id);
-    EXPECT_EQ(find(server_in, T::RECEIVED, 1)->data, bytes("state"));
+    EXPECT_EQ(found(server_in, T::RECEIVED, 0).data, bytes("hello"));
+    EXPECT_EQ(found(server_in, T::RECEIVED, 0).peer, a_id);
+    EXPECT_EQ(found(server_in, T::RECEIVED, 1).data, bytes("state"));
 
     EXPECT_TRUE(server.send(a_id, NetTransport::RELIABLE_CHANNEL, bytes("welcome")));
     ASSERT_TRUE(pump_until({&server_in, &a_in}, [&] { return find(a_in, T::RECEIVED) != nullptr; }));
-    EXPECT_EQ(find(a_in, T::RECEIVED)->peer, NetTransport::SERVER_PEER);
-    EXPECT_EQ(find(a_in, T::RECEIVED)->data, bytes("welcome"));
+    EXPECT_EQ(found(a_in, T::RECEIVED).peer, NetTransport::SERVER_PEER);
+    EXPECT_EQ(found(a_in, T::RECEIVED).data, bytes("welcome"));
     EXPECT_FALSE(server.send(a_id + 100, NetTransport::RELIABLE_CHANNEL, bytes("nobody")));
 
     a.close();
     ASSERT_TRUE(pump_until({&server_in}, [&] { return find(server_in, T::PEER_DISCONNECTED) != nullptr; }));
-    EXPECT_EQ(find(server_in, T::PEER_DISCONNECTED)->peer, a_id);
+    EXPECT_EQ(found(server_in, T::PEER_DISCONNECTED).peer, a_id);
     EXPECT_EQ(server.round_trip_ms(a_id), 0);
 
     EnetTransport b;

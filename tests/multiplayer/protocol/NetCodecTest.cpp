@@ -197,12 +197,14 @@ TEST(NetCodec, SnapshotLengthMustAgreeWithItsCount) {
     EXPECT_TRUE(NetCodec::decode_snapshot(bytes, out));
     EXPECT_TRUE(out.entries.empty());
 
-    SnapshotEntry e;
-    ASSERT_TRUE(NetCodec::encode_snapshot(40, {&e, 1}, bytes));
+    const SnapshotEntry two[2];
+    // A count of two over one racer's bytes.
+    std::vector<std::uint8_t> miscounted;
+    ASSERT_TRUE(NetCodec::encode_snapshot(40, {two, 2}, miscounted));
+    miscounted.resize(NetCodec::SNAPSHOT_HEADER_SIZE + NetCodec::ENTRY_SIZE);
+    ASSERT_TRUE(NetCodec::encode_snapshot(40, {two, 1}, bytes));
     std::vector<std::uint8_t> longer = bytes;
     longer.push_back(0);
-    std::vector<std::uint8_t> miscounted = bytes;
-    miscounted[4] = 2;
     for (const auto& bad : {longer, miscounted, std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 4)}) {
         EXPECT_FALSE(NetCodec::decode_snapshot(bad, out)) << bad.size() << " bytes decoded";
     }

@@ -12,6 +12,7 @@
 #include "engine/ui/UiRouter.h"
 #include "race/RaceManager.h"
 #include "race/scenes/OfflineRace.h"
+#include "race/scenes/RaceSceneSteps.h"
 #include "support/TempContent.h"
 #include "tracks/Checkpoint.h"
 #include "tracks/TrackManager.h"
@@ -30,21 +31,15 @@ namespace zk::test {
 
 // The offline race in a tree with the game manager, an input router and content of
 // the test's own: the built-in bikes and terrains plus one track.
-class OfflineRaceFixture : public ::testing::Test {
+class OfflineRaceFixture : public RaceSceneSteps<OfflineRaceFixture> {
 protected:
-    static constexpr double TICK = 1.0 / 120.0;
+    friend class RaceSceneSteps<OfflineRaceFixture>;
 
     OfflineRaceFixture() {
         for (const TerrainData& t : ContentDefs::terrains()) content.write_record("terrains", t.id + ".json", t);
         for (const VehicleData& v : ContentDefs::vehicles()) content.write_record("vehicles", v.id + ".json", v);
         game = tree.root()->make_child<GameManager>();
     }
-    ~OfflineRaceFixture() override {
-        Input::singleton().release_all();
-        Input::singleton().end_frame();
-        Engine::set_physics_ticks_per_second(Engine::DEFAULT_PHYSICS_TICKS_PER_SECOND);
-    }
-
     void start(const std::shared_ptr<TrackData>& record, const std::string& mode = "race") {
         content.write_record("tracks", record->id + ".json", *record);
         GameData::reload();
@@ -57,19 +52,6 @@ protected:
         respawns = 0;
     }
 
-    Motorcycle& bike() const { return *scene->moto; }
-    RaceManager& race() const { return *scene->race; }
-    TrackManager& track() const { return *scene->track; }
-    double bike_x() const { return bike().chassis()->global_position().x; }
-
-    // One physics tick and one frame, as the game loop runs them at 120 ticks a second.
-    void tick(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            tree.physics_step(TICK);
-            tree.process_step(TICK);
-        }
-    }
-    void run(double seconds) { tick(static_cast<int>(std::lround(seconds / TICK))); }
     void run_countdown() {
         run(RaceManager::COUNTDOWN_SECONDS);
         ASSERT_TRUE(race().is_racing());
@@ -84,16 +66,6 @@ protected:
         tick();
     }
     double checkpoint_x(int index) const { return track().checkpoints()[static_cast<std::size_t>(index)]->position().x; }
-    void press_restart() {
-        InputEvent key;
-        key.type = InputEvent::Type::KEY;
-        key.key = Key::R;
-        key.pressed = true;
-        router.route(key);
-        key.pressed = false;
-        router.route(key);
-    }
-    std::string banner() const { return scene->hud->banner()->text(); }
 
     test::TempContent content;
     SceneTree tree;
