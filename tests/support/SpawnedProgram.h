@@ -1,5 +1,6 @@
 // Runs another program of the build (the game binary as a server, say) with an environment of
-// the test's choosing, and ends it when the test is done with it.
+// the test's choosing, and ends it when the test is done with it. The sanitizers' options of the
+// test's own environment go along, so a sanitized child reads the same suppressions.
 #pragma once
 
 #include <fcntl.h>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -32,8 +34,12 @@ public:
         std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
+        std::vector<std::string> full_env = env;
+        for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+            if (const char* value = std::getenv(name)) full_env.push_back(std::string(name) + "=" + value);
+        }
         std::vector<char*> envp;
-        for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+        for (const std::string& e : full_env) envp.push_back(const_cast<char*>(e.c_str()));
         envp.push_back(nullptr);
         posix_spawn_file_actions_t files;
         posix_spawn_file_actions_init(&files);

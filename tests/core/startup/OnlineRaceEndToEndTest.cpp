@@ -42,6 +42,8 @@ struct Program {
         return text;
     }
     std::string log() const { return read("logs/game.log"); }
+    // What a failed player leaves: its log and what it printed (a sanitizer's report goes there).
+    std::string account() const { return log() + "\n--- output ---\n" + read("output.txt"); }
 
     std::string dir;
     test::SpawnedProgram process;
@@ -74,7 +76,7 @@ TEST_P(OnlineRaceEndToEnd, TwoPlayersRaceValleRojoToTheSameResultsAndEachBooksIt
         ASSERT_TRUE(players[i].start("zk_online_client", args));
     }
     for (Program& p : players) {
-        EXPECT_EQ(p.process.wait_exit(RACE_LIMIT), 0) << "the player did not see the results:\n" << p.log();
+        EXPECT_EQ(p.process.wait_exit(RACE_LIMIT), 0) << "the player did not see the results:\n" << p.account();
     }
 
     Json reports[2];
