@@ -36,6 +36,9 @@ constexpr double QUIET_LANDING_GAP = 0.3;   // s without another sound before th
 constexpr double MATCH_LENGTH = 0.15;       // s of each sound lined up with the recording
 constexpr double SEARCH = 0.1;              // s either side of its moment
 constexpr double MIN_CORRELATION = 0.5;
+// The best match lands on a whole sample, and a resampled sound lines up best a few samples either
+// side of its moment; a sound started early by the mixer would be a whole block (ms) early.
+constexpr double EARLY_TOLERANCE = 0.0001;  // s
 
 struct Moment {
     std::string sound;
@@ -145,8 +148,7 @@ TEST(RaceSoundRecording, TheCountdownEngineLandingAndFinishAreHeardAtTheirMoment
         std::printf("%-6s %9.3f %10.3f %10.3f %9.1f %12.2f\n", m.sound.c_str(), m.game, m.heard, found.at,
                     (found.at - m.heard) * 1000.0, found.correlation);
         EXPECT_GT(found.correlation, MIN_CORRELATION) << m.sound << " asked at " << m.heard << " s is not in the recording";
-        // The match lands on a whole sample; the moment asked for lies between two.
-        EXPECT_GE(found.at, m.heard - 1.0 / rate) << m.sound << " is heard before it was asked for";
+        EXPECT_GE(found.at, m.heard - EARLY_TOLERANCE) << m.sound << " is heard before it was asked for";
         EXPECT_LE(found.at, m.heard + latency) << m.sound << " is heard late";
     }
 
