@@ -126,6 +126,13 @@ std::string MenuScreen::upper(std::string text) {
     return text;
 }
 
+std::string MenuScreen::trimmed(std::string_view text) {
+    constexpr std::string_view SPACE = " \t\r\n";
+    const std::size_t first = text.find_first_not_of(SPACE);
+    if (first == std::string_view::npos) return "";
+    return std::string(text.substr(first, text.find_last_not_of(SPACE) - first + 1));
+}
+
 void MenuScreen::clear(Control& container) {
     std::vector<Node*> children;
     for (const auto& child : container.children()) children.push_back(child.get());

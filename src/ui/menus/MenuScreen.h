@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace zk {
 
@@ -41,6 +42,8 @@ public:
 
     // Names in capitals, as the pages show bikes and upgrades.
     static std::string upper(std::string text);
+    // Without the spaces, tabs and line breaks at either end.
+    static std::string trimmed(std::string_view text);
 
     VBoxContainer& content() const { return *_content; }
     NeonButton& back_button() const { return *_back; }
