@@ -8,6 +8,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/ScrollArea.h"
 #include "engine/ui/TextField.h"
+#include "engine/ui/Theme.h"
 #include "engine/ui/VBoxContainer.h"
 #include "multiplayer/protocol/NetProtocol.h"
 #include "save/SaveManager.h"
@@ -15,6 +16,7 @@
 #include "ui/UITheme.h"
 
 #include <cmath>
+#include <memory>
 
 namespace zk {
 namespace {
@@ -88,6 +90,11 @@ void SettingsScreen::_add_slider(Control& column, const SliderDef& def) {
 void SettingsScreen::_add_switch(Control& column, const SwitchDef& def) {
     auto* box = column.make_child<CheckBox>(def.caption, CheckBox::Look::SWITCH, def.key);
     box->set_custom_minimum_size({0.0, ROW_HEIGHT});
+    // The captions read like those of the sliders.
+    auto look = std::make_shared<Theme>(box->theme());
+    look->button.font_size = ROW_PX;
+    look->font_color = UITheme::TEXT;
+    box->set_theme(std::move(look));
     const PlayerSettings* s = settings();
     box->set_toggled_on(s != nullptr ? s->*def.value : PlayerSettings{}.*def.value);
     box->toggled.connect(this, [this, &def](bool on) { _on_switch(def, on); });
