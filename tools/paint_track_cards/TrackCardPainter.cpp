@@ -23,20 +23,11 @@ constexpr double SOIL_DARKEN = 0.45;
 constexpr Color WHITE{1.0, 1.0, 1.0};
 constexpr Color POST{0.95, 0.95, 0.95, 0.55};
 constexpr Color FALLBACK_TERRAIN{0.8, 0.37, 0.22};
-constexpr const char* DEFAULT_TERRAIN = "dirt";
 
 // The colour of a terrain id, or that of dirt when the catalogue lacks it.
-Color terrain_colour(const GameData::Catalogue<TerrainData>& terrains, const std::string& id) {
-    const auto found = terrains.find(id);
+Color terrain_colour(const GameData::Catalogue<TerrainData>& terrains, std::string_view id) {
+    const auto found = terrains.find(std::string(id));
     return found != terrains.end() ? found->second->color_top : FALLBACK_TERRAIN;
-}
-
-std::string terrain_at(const TrackData& t, double x) {
-    std::string id = DEFAULT_TERRAIN;
-    for (const SurfaceZone& z : t.zones) {
-        if (z.start_x <= x) id = z.terrain_id;
-    }
-    return id;
 }
 
 // A ridge line across the card: a few waves whose phases follow the track's id.
@@ -116,7 +107,7 @@ void paint_ground(Card& card, const TrackData& t, const GameData::Catalogue<Terr
     for (int px = 0; px < TrackCardPainter::WIDTH; ++px) {
         const double x = m.x0 + (px + 0.5) / m.sx;
         const double crest = m.screen_y(TrackProfile::height_at(points, x));
-        const Color top = terrain_colour(terrains, terrain_at(t, x));
+        const Color top = terrain_colour(terrains, TrackProfile::terrain_id_at(t, x));
         card.column(px, crest, top.darkened(SOIL_DARKEN));
         for (int y = static_cast<int>(std::floor(crest)); y < crest + EDGE; ++y) {
             card.over(px, y, top.with_alpha(clampd(y + 1.0 - crest, 0.0, 1.0)));

@@ -28,21 +28,21 @@ LevelScreen::LevelScreen() : MenuScreen("LevelScreen") {
                                 HorizontalAlignment::CENTER));
     _cards = column.make_child<HBoxContainer>("Cards");
     _cards->set_separation(CARD_GAP);
-    _cards->set_mouse_filter(MouseFilter::IGNORE);
+    plain(*_cards);
     NeonPanel* info = column.adopt(UITheme::panel(UITheme::PANEL));
-    info->set_mouse_filter(MouseFilter::IGNORE);
+    plain(*info);
     auto* lines = info->make_child<VBoxContainer>("Info");
-    lines->set_mouse_filter(MouseFilter::IGNORE);
+    plain(*lines);
     _info_title = lines->adopt(UITheme::title("", 34, UITheme::ACCENT));
     _info_title->set_name("InfoTitle");
     _info_line = lines->adopt(UITheme::label("", 24, UITheme::TEXT));
     _info_line->set_name("InfoLine");
     auto* space = column.make_child<Control>("Space");
     space->set_v_size_flags(SIZE_EXPAND_FILL);
-    space->set_mouse_filter(MouseFilter::IGNORE);
+    plain(*space);
     auto* buttons = column.make_child<HBoxContainer>("Buttons");
     buttons->set_separation(CARD_GAP);
-    buttons->set_mouse_filter(MouseFilter::IGNORE);
+    plain(*buttons);
     _confirm = buttons->adopt(UITheme::button("CONFIRM", [this] { confirm(); }, true));
     _tutorial = buttons->adopt(UITheme::button("WATCH THE TUTORIAL", [this] { tutorial_requested.emit(); }));
     _confirm->set_name("Confirm");
@@ -70,7 +70,7 @@ std::unique_ptr<Control> LevelScreen::_card(std::string_view code) {
     const bool on_view = code == _picked;
     auto card = std::make_unique<VBoxContainer>(std::string(code));
     card->set_h_size_flags(SIZE_EXPAND_FILL);
-    card->set_mouse_filter(MouseFilter::IGNORE);
+    plain(*card);
     NeonButton* b = card->adopt(
         UITheme::button(std::string(code), [this, c = std::string(code)] { pick(c); }, on_view, CODE_PX));
     b->set_name("Card");

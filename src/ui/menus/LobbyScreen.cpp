@@ -55,11 +55,6 @@ std::string bike_name(const std::shared_ptr<const VehicleData>& v) {
     return v ? MenuScreen::upper(v->display_name) : "?";
 }
 
-Control& plain(Control& c) {
-    c.set_mouse_filter(Control::MouseFilter::IGNORE);
-    return c;
-}
-
 }  // namespace
 
 LobbyScreen::MiniBike::MiniBike(std::shared_ptr<const VehicleData> v) : Control("MiniBike"), vehicle(std::move(v)) {
@@ -249,15 +244,9 @@ void LobbyScreen::toggle_ready() {
 
 void LobbyScreen::cycle_vehicle(int direction) {
     LobbyManager* l = lobby();
-    const auto list = GameData::vehicle_list();
-    if (l == nullptr || list.empty()) return;
-    const std::string own = text_of(l->my_entry(), "vehicle");
-    long at = 0;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (list[i]->id == own) at = static_cast<long>(i);
-    }
-    const auto n = static_cast<long>(list.size());
-    l->set_vehicle(list[static_cast<std::size_t>((((at + direction) % n) + n) % n)]->id);
+    if (l == nullptr) return;
+    const std::string next = cycled_vehicle(text_of(l->my_entry(), "vehicle"), direction);
+    if (!next.empty()) l->set_vehicle(next);
 }
 
 void LobbyScreen::copy_code() {

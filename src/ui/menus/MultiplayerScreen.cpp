@@ -84,7 +84,7 @@ MultiplayerScreen::MultiplayerScreen() : MenuScreen("MultiplayerScreen") {
     setup_screen("MULTIPLAYER");
     auto* centre = content().make_child<CenterContainer>("Centre");
     centre->set_v_size_flags(SIZE_EXPAND_FILL);
-    centre->set_mouse_filter(MouseFilter::IGNORE);
+    plain(*centre);
     NeonPanel* panel = centre->adopt(UITheme::panel(UITheme::PANEL));
     panel->set_custom_minimum_size({PANEL_WIDTH, 0.0});
     auto* column = panel->make_child<VBoxContainer>("Column");

@@ -39,10 +39,10 @@ SettingsScreen::SettingsScreen() : MenuScreen("SettingsScreen") {
     scroll->set_v_size_flags(SIZE_EXPAND_FILL);
     auto* column = scroll->make_child<VBoxContainer>("Column");
     column->set_separation(10.0);
-    column->set_mouse_filter(MouseFilter::IGNORE);
+    plain(*column);
 
     auto* name_row = column->make_child<HBoxContainer>("NameRow");
-    name_row->set_mouse_filter(MouseFilter::IGNORE);
+    plain(*name_row);
     Label* caption = name_row->adopt(UITheme::label("Player name", ROW_PX));
     caption->set_custom_minimum_size({CAPTION_WIDTH, 0.0});
     caption->set_v_size_flags(SIZE_SHRINK_CENTER);
@@ -65,7 +65,7 @@ SettingsScreen::SettingsScreen() : MenuScreen("SettingsScreen") {
 void SettingsScreen::_add_slider(Control& column, const SliderDef& def) {
     auto* row = column.make_child<HBoxContainer>(std::string(def.key));
     row->set_separation(16.0);
-    row->set_mouse_filter(MouseFilter::IGNORE);
+    plain(*row);
     Label* caption = row->adopt(UITheme::label(def.caption, ROW_PX));
     caption->set_custom_minimum_size({CAPTION_WIDTH, 0.0});
     caption->set_v_size_flags(SIZE_SHRINK_CENTER);

@@ -13,11 +13,10 @@ namespace {
 constexpr Color BACKGROUND{0.0, 0.0, 0.0, 0.25};
 constexpr Color MARK{1.0, 1.0, 1.0, 0.25};
 constexpr Color WHITE{1.0, 1.0, 1.0};
-constexpr const char* DEFAULT_TERRAIN = "dirt";
 
-Color terrain_colour(const std::string& id) {
+Color terrain_colour(std::string_view id) {
     const auto& terrains = GameData::terrains();
-    const auto found = terrains.find(id);
+    const auto found = terrains.find(std::string(id));
     return found != terrains.end() ? found->second->color_top : WHITE;
 }
 
@@ -32,13 +31,7 @@ void TrackPreview::set_track(const TrackData& track) {
     _points = TrackProfile::build(track, GameData::terrains());
     _colors.clear();
     _colors.reserve(_points.size());
-    for (const Vec2& p : _points) {
-        const SurfaceZone* zone = nullptr;
-        for (const SurfaceZone& z : track.zones) {
-            if (z.start_x <= p.x) zone = &z;
-        }
-        _colors.push_back(terrain_colour(zone != nullptr ? zone->terrain_id : DEFAULT_TERRAIN));
-    }
+    for (const Vec2& p : _points) _colors.push_back(terrain_colour(TrackProfile::terrain_id_at(track, p.x)));
     _finish_x = track.finish_x();
     _cp_x.clear();
     const double spacing = track.checkpoint_spacing;

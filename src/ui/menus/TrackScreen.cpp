@@ -52,26 +52,26 @@ TrackScreen::TrackScreen() : MenuScreen("TrackScreen") {
     auto* columns = content().make_child<HBoxContainer>("Columns");
     columns->set_separation(COLUMN_GAP);
     columns->set_v_size_flags(SIZE_EXPAND_FILL);
-    columns->set_mouse_filter(MouseFilter::IGNORE);
+    plain(*columns);
     auto* scroll = columns->make_child<ScrollArea>("List");
     scroll->set_custom_minimum_size({LIST_WIDTH, 0.0});
     _list = scroll->make_child<VBoxContainer>("Rows");
     _list->set_separation(8.0);
-    _list->set_mouse_filter(MouseFilter::IGNORE);
+    plain(*_list);
 
     auto* detail = columns->make_child<VBoxContainer>("Detail");
     detail->set_h_size_flags(SIZE_EXPAND_FILL);
     detail->set_separation(10.0);
-    detail->set_mouse_filter(MouseFilter::IGNORE);
+    plain(*detail);
     auto* picture = detail->make_child<Control>("Picture");
     picture->set_v_size_flags(SIZE_EXPAND_FILL);
     picture->set_custom_minimum_size({0.0, TrackPreview::DEFAULT_SIZE.y});
-    picture->set_mouse_filter(MouseFilter::IGNORE);
+    plain(*picture);
     _preview = picture->make_child<TrackPreview>();
     UITheme::full_rect(*_preview);
     _card = picture->make_child<Control>("Card");
     UITheme::full_rect(*_card);
-    _card->set_mouse_filter(MouseFilter::IGNORE);
+    plain(*_card);
     _card->hide();
     _card->draw_signal.connect(_card, [this] {
         if (_card_texture) draw_cover(*_card, _card_texture);
@@ -82,7 +82,7 @@ TrackScreen::TrackScreen() : MenuScreen("TrackScreen") {
     _description->set_name("Description");
     _description->set_wrap(true);
     NeonPanel* panel = detail->adopt(UITheme::panel(UITheme::PANEL));
-    panel->set_mouse_filter(MouseFilter::IGNORE);
+    plain(*panel);
     _info = panel->adopt(UITheme::label("", 21, UITheme::TEXT));
     _info->set_name("Info");
     _info->set_wrap(true);
