@@ -17,7 +17,7 @@
 #include "ui/NeonPanel.h"
 #include "ui/UITheme.h"
 #include "ui/menus/GarageStage.h"
-#include "vehicles/BikeArt.h"
+#include "ui/menus/MiniBike.h"
 
 #include <climits>
 
@@ -56,17 +56,6 @@ std::string bike_name(const std::shared_ptr<const VehicleData>& v) {
 }
 
 }  // namespace
-
-LobbyScreen::MiniBike::MiniBike(std::shared_ptr<const VehicleData> v) : Control("MiniBike"), vehicle(std::move(v)) {
-    set_custom_minimum_size(SIZE);
-    set_mouse_filter(MouseFilter::IGNORE);
-}
-
-void LobbyScreen::MiniBike::draw() {
-    if (!vehicle) return;
-    const Vec2 s = size();
-    BikeArt::draw_static(*this, *vehicle, {s.x * ORIGIN.x, s.y * ORIGIN.y}, SCALE, WHEEL_ROTATION, false);
-}
 
 LobbyScreen::LobbyScreen() : MenuScreen("LobbyScreen") {
     setup_screen("ROOM", "LEAVE");
@@ -145,7 +134,7 @@ void LobbyScreen::ready() {
         if (!is_visible_in_tree()) return;
         // The server's own reasons are not shown; a connection that went is, or the player
         // would not know why the room closed.
-        room_left.emit(reason == NetProtocol::REASON_DISCONNECTED ? LOST_CONNECTION : "");
+        room_left.emit(reason == NetProtocol::REASON_DISCONNECTED);
     });
     l->error_raised.connect(this, [this](const std::string&, const std::string& message) {
         if (is_visible_in_tree()) toast(message, UITheme::BAD);

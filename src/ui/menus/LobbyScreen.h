@@ -16,27 +16,9 @@ class GarageStage;
 class Label;
 class NeonButton;
 class VBoxContainer;
-struct VehicleData;
 
 class LobbyScreen : public MenuScreen {
 public:
-    static constexpr const char* LOST_CONNECTION = "Lost connection to the server";
-
-    // A member's bike, small, in a player row.
-    class MiniBike : public Control {
-    public:
-        static constexpr double SCALE = 0.62;
-        static constexpr double WHEEL_ROTATION = 0.3;  // rad
-        static constexpr Vec2 ORIGIN{0.5, 0.42};      // of the size
-        static constexpr Vec2 SIZE{150.0, 116.0};  // room for the rider above the bike
-
-        explicit MiniBike(std::shared_ptr<const VehicleData> v);
-        std::shared_ptr<const VehicleData> vehicle;
-
-    protected:
-        void draw() override;
-    };
-
     LobbyScreen();
 
     void refresh() override;
@@ -56,9 +38,9 @@ public:
     NeonButton& copy_button() const { return *_copy; }
     const Label& hint() const { return *_hint; }
 
-    // The server confirmed the leave, or the connection went (then with a message to show on
-    // the page the player lands on; empty after a plain leave).
-    Signal<const std::string&> room_left;
+    // The server confirmed the leave (false), or the connection went (true), while the screen
+    // was on show.
+    Signal<bool> room_left;
 
 protected:
     void ready() override;

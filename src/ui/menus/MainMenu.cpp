@@ -159,9 +159,9 @@ void MainMenu::_connect_screens() {
     dynamic_cast<LevelScreen&>(*screen("level")).tutorial_requested.connect(this, [this] { _start_tutorial(); });
     auto& online = dynamic_cast<MultiplayerScreen&>(*screen("multiplayer"));
     online.entered_room.connect(this, [this] { open("lobby"); });
-    dynamic_cast<LobbyScreen&>(*screen("lobby")).room_left.connect(this, [this, &online](const std::string& message) {
+    dynamic_cast<LobbyScreen&>(*screen("lobby")).room_left.connect(this, [this, &online](bool connection_lost) {
         open("multiplayer");
-        if (!message.empty()) online.report(message);
+        if (connection_lost) online.report_lost_connection();
     });
 }
 

@@ -130,7 +130,7 @@ void MultiplayerScreen::ready() {
     node->welcomed.connect(this, [this](const Json&) { _on_welcomed(); });
     node->connection_failed.connect(this, [this] { _fail("Could not connect to the server"); });
     node->disconnected.connect(this, [this] {
-        if (is_visible_in_tree()) _fail("Lost connection to the server");
+        if (is_visible_in_tree()) _fail(LOST_CONNECTION);
     });
     node->error_received.connect(this, [this](const std::string&, const std::string& message) {
         if (!is_visible_in_tree()) return;
@@ -174,7 +174,7 @@ void MultiplayerScreen::toggle_code_row() {
 
 void MultiplayerScreen::join_room() { _connect_then(Action::JOIN); }
 
-void MultiplayerScreen::report(const std::string& message) { _set_status(message, UITheme::BAD); }
+void MultiplayerScreen::report_lost_connection() { _set_status(LOST_CONNECTION, UITheme::BAD); }
 
 void MultiplayerScreen::_connect_then(Action action) {
     NetworkNode* node = net();

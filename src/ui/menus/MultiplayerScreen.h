@@ -20,6 +20,7 @@ public:
     static constexpr int MIN_PORT = 1;
     static constexpr int MAX_PORT = 65535;
     static constexpr int CODE_MAX_CHARS = 8;
+    static constexpr const char* LOST_CONNECTION = "Lost connection to the server";
 
     // A server address as the player typed it; error is empty when host and port can be used.
     struct ServerAddress {
@@ -42,8 +43,8 @@ public:
     void create_room();
     void toggle_code_row();
     void join_room();
-    // A failure that happened elsewhere (the room's connection went), on the status line.
-    void report(const std::string& message);
+    // The connection went while the player was in a room: the status line says so.
+    void report_lost_connection();
 
     bool is_busy() const { return _connecting; }
     TextField& address_field() const { return *_address; }
