@@ -17,6 +17,7 @@
 #include "ui/UITheme.h"
 #include "data/GameData.h"
 #include "ui/menus/MainMenu.h"
+#include "ui/menus/MenuScreen.h"
 #include "ui/menus/TrackPreview.h"
 
 #include <GLES3/gl3.h>
@@ -25,6 +26,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -178,6 +180,12 @@ void BM_ProfileChangeRefreshesEveryScreen(benchmark::State& state) {
     const double n = changes > 0 ? changes : 1;
     state.counters["refresh_ms"] = refresh / n;
     state.counters["track_profile_ms"] = profile / n;
+    // Each screen's share, once more after the loop.
+    for (const char* id : zk::MainMenu::SCREEN_IDS) {
+        zk::MenuScreen* screen = b.menu->screen(id);
+        state.counters[std::string(id) + "_ms"] = timed_ms([&] { screen->refresh(); });
+        b.tree.process_step(0.0);
+    }
 }
 BENCHMARK(BM_ProfileChangeRefreshesEveryScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
