@@ -106,6 +106,11 @@ protected:
         ASSERT_EQ(menu->current_id(), "lobby");
     }
     std::string status() const { return multiplayer->status().text(); }
+    // A label of a player row of the room screen; null when there is none.
+    const Label* row_label(std::size_t row, const char* name) const {
+        const Node* r = lobby_screen->player_list().child(row);
+        return r != nullptr ? dynamic_cast<const Label*>(r->find_child(name, true)) : nullptr;
+    }
 
     test::RecordedClient client{tree, *tree.root()};
     MainMenu* menu = nullptr;
@@ -236,12 +241,12 @@ TEST_F(OnlineScreens, TheHostsHintFollowsTheGuestsAndADroppedGuestDoesNotBlock) 
                                            entry(OTHER + 1, "Cy", false, false, false)});
     client.from_server("cli_room_state", Json::array({room(with_dropped)}));
     EXPECT_FALSE(lobby_screen->start_button().is_disabled()) << "a member who dropped does not block the start";
-    const auto* rows = &lobby_screen->player_list();
-    ASSERT_EQ(rows->child_count(), 3U);
-    const auto* dropped = dynamic_cast<const Label*>(rows->child(2)->find_child("State", true));
+    ASSERT_EQ(lobby_screen->player_list().child_count(), 3U);
+    const Label* dropped = row_label(2, "State");
     ASSERT_NE(dropped, nullptr);
     EXPECT_EQ(dropped->text(), "DISCONNECTED");
-    const auto* host_name = dynamic_cast<const Label*>(rows->child(0)->find_child("Name", true));
+    const Label* host_name = row_label(0, "Name");
+    ASSERT_NE(host_name, nullptr);
     EXPECT_EQ(host_name->text(), "Ana   \u2605 HOST");
     EXPECT_EQ(host_name->color(), UITheme::ACCENT) << "the own row's name";
 }
