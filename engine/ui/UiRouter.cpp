@@ -111,7 +111,14 @@ std::unique_ptr<UiRouter> UiRouter::attach(App& app, SceneTree& tree) {
     UiRouter* raw = router.get();
     router->_app_input = app.input_event.connect([raw](const InputEvent& e) { raw->route(e); });
     router->set_clipboard_source([&app] { return app.clipboard_get(); });
+    router->set_clipboard_sink([&app](std::string_view text) { return app.clipboard_set(text); });
     return router;
+}
+
+bool UiRouter::copy_to_clipboard(std::string_view text) {
+    if (_clipboard_sink) return _clipboard_sink(text);
+    _own_clipboard = text;
+    return true;
 }
 
 UiRouter* UiRouter::of(const SceneTree& tree) {

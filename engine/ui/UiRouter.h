@@ -38,6 +38,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zk {
@@ -58,7 +59,7 @@ public:
     UiRouter(const UiRouter&) = delete;
     UiRouter& operator=(const UiRouter&) = delete;
 
-    // A router fed by the app's input events that pastes from the app's clipboard. It must
+    // A router fed by the app's input events that uses the app's clipboard. It must
     // outlive neither app nor tree.
     static std::unique_ptr<UiRouter> attach(App& app, SceneTree& tree);
     // The router of a tree, null when it has none.
@@ -76,9 +77,13 @@ public:
     void release_focus() { set_focus(nullptr); }
     Control* hovered() const { return _hover.get(); }
 
-    // Where text fields paste from; empty text without one.
+    // Where text fields paste from and copies go. Without a source or a sink the clipboard
+    // lives inside the router, so a copy can still be pasted within the program.
     void set_clipboard_source(std::function<std::string()> read) { _clipboard = std::move(read); }
-    std::string clipboard_text() const { return _clipboard ? _clipboard() : std::string(); }
+    void set_clipboard_sink(std::function<bool(std::string_view)> write) { _clipboard_sink = std::move(write); }
+    std::string clipboard_text() const { return _clipboard ? _clipboard() : _own_clipboard; }
+    // False when the system refused the text.
+    bool copy_to_clipboard(std::string_view text);
 
 private:
     friend class Control;
@@ -109,6 +114,8 @@ private:
     HookSignal _raw_hooks;
     HookSignal _unhandled_hooks;
     std::function<std::string()> _clipboard;
+    std::function<bool(std::string_view)> _clipboard_sink;
+    std::string _own_clipboard;
     Connection _app_input;
 };
 

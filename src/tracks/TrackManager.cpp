@@ -94,13 +94,7 @@ std::span<const Vec2> TrackManager::points() const {
 
 // ---- Building ----
 
-std::string_view TrackManager::_terrain_id_at(double x) const {
-    const std::vector<SurfaceZone>& zones = _track->zones;
-    for (std::size_t i = zones.size(); i-- > 0;) {
-        if (zones[i].start_x <= x) return zones[i].terrain_id;
-    }
-    return DEFAULT_TERRAIN;
-}
+std::string_view TrackManager::_terrain_id_at(double x) const { return TrackProfile::terrain_id_at(*_track, x); }
 
 std::shared_ptr<const TerrainData> TrackManager::_terrain_at(double x) const {
     const std::string id(_terrain_id_at(x));

@@ -44,7 +44,7 @@ public:
     static constexpr double SPIKE_REACH = 52.0;  // px above the spiked floor that hurt
     static constexpr double ABYSS_FALL = 0.55;   // share of an abyss's depth below its rim that is a fall
     static constexpr double RIM_LOOKBACK = 5.0;  // px before a valley or bridge where its rim is read
-    static constexpr const char* DEFAULT_TERRAIN = "dirt";
+    static constexpr const char* DEFAULT_TERRAIN = TrackProfile::DEFAULT_TERRAIN;
 
     // A valley deep enough to be jumped: spiked on its deep floor, a fall below y.
     struct Abyss {

@@ -358,6 +358,14 @@ double TrackProfile::roughness_at(const TrackData& track, const Terrains& terrai
     return blended_roughness(track.zones, zone_roughness(track, terrains), x);
 }
 
+std::string_view TrackProfile::terrain_id_at(const TrackData& track, double x) {
+    std::string_view id = DEFAULT_TERRAIN;
+    for (const SurfaceZone& z : track.zones) {
+        if (z.start_x <= x) id = z.terrain_id;
+    }
+    return id;
+}
+
 double TrackProfile::height_at(std::span<const Vec2> points, double x) {
     if (points.empty()) return 0.0;
     if (!(x > points.front().x)) return points.front().y;

@@ -11,6 +11,7 @@
 #include "engine/math/Vec2.h"
 
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace zk {
@@ -19,6 +20,7 @@ class TrackProfile {
 public:
     using Terrains = GameData::Catalogue<TerrainData>;
 
+    static constexpr const char* DEFAULT_TERRAIN = "dirt";
     static constexpr double STEP = 20.0;             // px between samples
     static constexpr double RUN_IN = 800.0;          // flat ground left of x = 0
     static constexpr double ROUGH_BLEND = 80.0;      // px over which roughness blends at a zone border
@@ -38,6 +40,9 @@ public:
     static double offset_at(const TrackSegment& segment, double t);
     static double rough_noise(double x);  // about -1..1
     static double roughness_at(const TrackData& track, const Terrains& terrains, double x);
+    // The terrain of the last zone that starts at or before x, in the order of the zones;
+    // DEFAULT_TERRAIN before every zone.
+    static std::string_view terrain_id_at(const TrackData& track, double x);
 
     // Ground y at x, linear between samples, the end heights beyond the ends; 0 without points.
     static double height_at(std::span<const Vec2> points, double x);

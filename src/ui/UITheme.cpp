@@ -19,6 +19,21 @@ void UITheme::install() {
     t.slider.groove = StyleBox::flat({1.0, 1.0, 1.0, 0.12}, 3.0, Margins{0.0, 3.0, 0.0, 3.0});
     t.slider.fill = StyleBox::flat(ACCENT, 3.0, Margins{0.0, 3.0, 0.0, 3.0});
     t.slider.fill_highlight = t.slider.fill;
+    // The grabber turns orange under the pointer and with the keyboard's focus.
+    t.slider.grabber = TEXT;
+    t.slider.grabber_highlight = ACCENT;
+    t.slider.grabber_radius = 11.0;
+    StyleBox track = StyleBox::flat(PANEL_LIGHT, 15.0);
+    track.border_color = {1.0, 1.0, 1.0, 0.25};
+    track.border_width = 2.0;
+    track.antialiased = true;
+    t.check.box = track;
+    track.fill = ACCENT;
+    track.border_color = ACCENT;
+    t.check.box_on = track;
+    t.check.check_color = TEXT;
+    t.check.indicator_size = 30.0;
+    t.check.separation = 16.0;
     StyleBox field = StyleBox::flat({0.05, 0.05, 0.06, 0.95}, 2.0, Margins{14.0, 0.0, 14.0, 0.0});
     field.border_color = {1.0, 1.0, 1.0, 0.25};
     field.border_width = 2.0;

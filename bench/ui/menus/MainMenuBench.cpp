@@ -2,7 +2,9 @@
 // of the home view (the frame step and the drawing of the moving background, the title, the hero
 // bike and the buttons) beside an empty frame in the same loop, and the change from the garage to
 // the upgrade screen (the screen's refresh and its first frame) beside a frame of the garage
-// without a change. Targets: the home frame under 8 ms, the change under 50 ms.
+// without a change. Targets: the home frame under 8 ms, the change under 50 ms. And what one
+// profile change costs, when every screen refreshes and the tracks page computes the profile of
+// its track again, beside that profile alone.
 #include "core/GameManager.h"
 #include "core/SceneManager.h"
 #include "engine/app/App.h"
@@ -13,7 +15,10 @@
 #include "engine/ui/UiRouter.h"
 #include "save/SaveManager.h"
 #include "ui/UITheme.h"
+#include "data/GameData.h"
 #include "ui/menus/MainMenu.h"
+#include "ui/menus/MenuScreen.h"
+#include "ui/menus/TrackPreview.h"
 
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
@@ -21,6 +26,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -147,5 +153,40 @@ void BM_GarageToUpgrades(benchmark::State& state) {
     state.counters["garage_frame_ms"] = still / n;
 }
 BENCHMARK(BM_GarageToUpgrades)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.5);
+
+void BM_ProfileChangeRefreshesEveryScreen(benchmark::State& state) {
+    Bench& b = bench();
+    if (!b.ok) {
+        state.SkipWithError("no GL ES window under the offscreen driver");
+        return;
+    }
+    zk::SaveManager& save = *zk::SaveManager::instance();
+    b.menu->show("tracks");  // the page now has a track on view
+    b.menu->show_home();
+    const auto track = zk::GameData::track("valle_rojo");
+    zk::TrackPreview preview;
+    double refresh = 0.0, profile = 0.0;
+    int changes = 0;
+    for (auto _ : state) {
+        profile += timed_ms([&] { preview.set_track(*track); });
+        const double ms = timed_ms([&] { save.changed.emit(); });
+        refresh += ms;
+        state.SetIterationTime(ms / 1000.0);
+        ++changes;
+        state.PauseTiming();
+        b.tree.process_step(0.0);  // the rows the refresh replaced are freed at the frame's end
+        state.ResumeTiming();
+    }
+    const double n = changes > 0 ? changes : 1;
+    state.counters["refresh_ms"] = refresh / n;
+    state.counters["track_profile_ms"] = profile / n;
+    // Each screen's share, once more after the loop.
+    for (const char* id : zk::MainMenu::SCREEN_IDS) {
+        zk::MenuScreen* screen = b.menu->screen(id);
+        state.counters[std::string(id) + "_ms"] = timed_ms([&] { screen->refresh(); });
+        b.tree.process_step(0.0);
+    }
+}
+BENCHMARK(BM_ProfileChangeRefreshesEveryScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace

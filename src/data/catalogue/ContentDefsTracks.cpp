@@ -19,7 +19,7 @@ constexpr TrackBuilder::CoinPattern WIDE_COINS{1700.0, 1800.0, 1200.0};
 constexpr TrackBuilder::CoinPattern DENSE_COINS{1100.0, 650.0, 1000.0};
 constexpr TrackBuilder::CoinPattern PRACTICE_COINS{1100.0, 520.0, 800.0};
 
-std::string card_image(const std::string& id) { return "assets/art/mapas/" + id + ".jpg"; }
+std::string card_image(const std::string& id) { return "assets/art/mapas/" + id + ".png"; }
 
 TrackData valle_rojo() {
     TrackData t;

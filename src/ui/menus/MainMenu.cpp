@@ -20,8 +20,12 @@
 #include "ui/menus/CoinBadge.h"
 #include "ui/menus/HomeDecor.h"
 #include "ui/menus/MenuBackground.h"
+#include "ui/menus/LevelScreen.h"
+#include "ui/menus/LobbyScreen.h"
+#include "ui/menus/MultiplayerScreen.h"
 #include "ui/menus/PlayScreen.h"
-#include "ui/menus/StandInScreen.h"
+#include "ui/menus/SettingsScreen.h"
+#include "ui/menus/TrackScreen.h"
 #include "ui/menus/TutorialStory.h"
 #include "ui/menus/UpgradeScreen.h"
 #include "ui/menus/VehicleScreen.h"
@@ -57,16 +61,6 @@ constexpr HomeButton HOME_BUTTONS[] = {
 };
 
 std::string level_caption() { return "LEVEL  " + std::string(EnglishData::level()); }
-
-// The page title and back text of each screen the menus do not have yet.
-struct StandIn {
-    const char* id;
-    const char* title;
-    const char* back;
-};
-constexpr StandIn STAND_INS[] = {{"tracks", "TRACKS", "BACK"},           {"settings", "SETTINGS", "BACK"},
-                                 {"level", "LEVEL", "BACK"},             {"multiplayer", "MULTIPLAYER", "BACK"},
-                                 {"lobby", "ROOM", "LEAVE"}};
 
 // The first control of the walk that takes the focus and is not disabled.
 Control* first_focusable(Node& node) {
@@ -138,27 +132,37 @@ void MainMenu::_build_home() {
 }
 
 void MainMenu::_build_screens() {
-    auto play = std::make_unique<PlayScreen>();
-    auto garage = std::make_unique<VehicleScreen>();
-    _connect_screens(*play, *garage);
     std::vector<std::unique_ptr<MenuScreen>> made;
-    made.push_back(std::move(play));
-    made.push_back(std::move(garage));
+    made.push_back(std::make_unique<PlayScreen>());
+    made.push_back(std::make_unique<VehicleScreen>());
     made.push_back(std::make_unique<UpgradeScreen>());
-    for (const StandIn& s : STAND_INS) made.push_back(std::make_unique<StandInScreen>(s.title, s.back));
+    made.push_back(std::make_unique<TrackScreen>());
+    made.push_back(std::make_unique<SettingsScreen>());
+    made.push_back(std::make_unique<LevelScreen>());
+    made.push_back(std::make_unique<MultiplayerScreen>());
+    made.push_back(std::make_unique<LobbyScreen>());
     for (std::size_t i = 0; i < made.size(); ++i) {
         MenuScreen* screen = adopt(std::move(made[i]));
         screen->hide();
         screen->back_requested.connect(this, [this] { on_back(); });
         _screens[SCREEN_IDS[i]] = screen;
     }
+    _connect_screens();
 }
 
-void MainMenu::_connect_screens(PlayScreen& play, VehicleScreen& garage) {
+void MainMenu::_connect_screens() {
+    auto& play = dynamic_cast<PlayScreen&>(*screen("play"));
     play.start_requested.connect(this, [this](const std::string& mode) { _start_race(mode); });
     play.change_vehicle_requested.connect(this, [this] { show("vehicles"); });
     play.change_track_requested.connect(this, [this] { show("tracks"); });
-    garage.upgrade_requested.connect(this, [this] { show("upgrades"); });
+    dynamic_cast<VehicleScreen&>(*screen("vehicles")).upgrade_requested.connect(this, [this] { show("upgrades"); });
+    dynamic_cast<LevelScreen&>(*screen("level")).tutorial_requested.connect(this, [this] { _start_tutorial(); });
+    auto& online = dynamic_cast<MultiplayerScreen&>(*screen("multiplayer"));
+    online.entered_room.connect(this, [this] { open("lobby"); });
+    dynamic_cast<LobbyScreen&>(*screen("lobby")).room_left.connect(this, [this, &online](bool connection_lost) {
+        open("multiplayer");
+        if (connection_lost) online.report_lost_connection();
+    });
 }
 
 MenuScreen* MainMenu::screen(const std::string& id) const {
@@ -201,9 +205,10 @@ void MainMenu::show_home() {
 }
 
 void MainMenu::on_back() {
-    // The room screen leaves through the server first (its own back request sends the leave);
-    // the multiplayer screen and the settings commit their own state once those screens exist.
+    // The room screen leaves through the server first (its own back request sends the leave).
     if (_current_id == "lobby") return;
+    if (_current_id == "multiplayer") dynamic_cast<MultiplayerScreen&>(*_current).disconnect_if_idle();
+    if (_current_id == "settings") dynamic_cast<SettingsScreen&>(*_current).back_pressed_commit();
     if (_nav.empty()) {
         show_home();
         return;

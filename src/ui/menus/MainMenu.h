@@ -20,11 +20,8 @@ class CoinBadge;
 class HomeDecor;
 class MenuScreen;
 class NeonButton;
-class PlayScreen;
 class TutorialStory;
-class UpgradeScreen;
 class VBoxContainer;
-class VehicleScreen;
 
 class MainMenu : public Control {
 public:
@@ -72,7 +69,7 @@ protected:
 private:
     void _build_home();
     void _build_screens();
-    void _connect_screens(PlayScreen& play, VehicleScreen& garage);
+    void _connect_screens();
     void _refresh_home();
     void _start_race(const std::string& mode);
     void _start_tutorial();

@@ -1,5 +1,6 @@
 #include "ui/menus/MenuScreen.h"
 
+#include "data/GameData.h"
 #include "engine/core/SceneTree.h"
 #include "engine/ui/CenterContainer.h"
 #include "engine/ui/HBoxContainer.h"
@@ -124,6 +125,29 @@ void MenuScreen::toast(const std::string& message, const Color& color) {
 std::string MenuScreen::upper(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
+}
+
+std::string MenuScreen::trimmed(std::string_view text) {
+    constexpr std::string_view SPACE = " \t\r\n";
+    const std::size_t first = text.find_first_not_of(SPACE);
+    if (first == std::string_view::npos) return "";
+    return std::string(text.substr(first, text.find_last_not_of(SPACE) - first + 1));
+}
+
+std::string MenuScreen::cycled_vehicle(const std::string& id, int direction) {
+    const auto list = GameData::vehicle_list();
+    if (list.empty()) return "";
+    const auto n = static_cast<long>(list.size());
+    long at = 0;
+    for (long i = 0; i < n; ++i) {
+        if (list[static_cast<std::size_t>(i)]->id == id) at = i;
+    }
+    return list[static_cast<std::size_t>((((at + direction) % n) + n) % n)]->id;
+}
+
+Control& MenuScreen::plain(Control& c) {
+    c.set_mouse_filter(MouseFilter::IGNORE);
+    return c;
 }
 
 void MenuScreen::clear(Control& container) {

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace zk {
 
@@ -41,6 +42,14 @@ public:
 
     // Names in capitals, as the pages show bikes and upgrades.
     static std::string upper(std::string text);
+    // Without the spaces, tabs and line breaks at either end.
+    static std::string trimmed(std::string_view text);
+    // The bike `direction` places from the one of that id in the catalogue's list, cheapest
+    // first, wrapping at both ends; counted from the first when the id is not there. Empty
+    // without bikes.
+    static std::string cycled_vehicle(const std::string& id, int direction);
+    // A part of a page that the pointer passes through.
+    static Control& plain(Control& c);
 
     VBoxContainer& content() const { return *_content; }
     NeonButton& back_button() const { return *_back; }

@@ -31,11 +31,6 @@ constexpr double ROW_GAP = 10.0;
 constexpr double BARS_GAP = 3.0;
 constexpr double ARROW_WIDTH = 64.0;
 
-Control& plain(Control& c) {
-    c.set_mouse_filter(Control::MouseFilter::IGNORE);
-    return c;
-}
-
 std::string caption_of(const std::string& key) {
     for (const StatBars::Row& row : StatBars::LABELS) {
         if (row.key == key) return std::string(row.caption);

@@ -34,15 +34,6 @@ constexpr double SWATCH_GAP = 6.0;
 constexpr int NAME_PX = 44;
 constexpr int SMALL_PX = 22;
 
-using VehicleList = std::vector<std::shared_ptr<const VehicleData>>;
-
-std::size_t index_of(const VehicleList& list, const std::string& id) {
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (list[i]->id == id) return i;
-    }
-    return 0;
-}
-
 // A dot of the page row: a small bar of a fixed size.
 std::unique_ptr<Control> page_dot(bool on) {
     auto dot = std::make_unique<Control>("Dot");
@@ -53,11 +44,6 @@ std::unique_ptr<Control> page_dot(bool on) {
     Control* raw = dot.get();
     dot->draw_signal.connect(raw, [raw, color] { raw->draw_rect(Rect2({}, raw->size()), color); });
     return dot;
-}
-
-Control& plain(Control& c) {
-    c.set_mouse_filter(Control::MouseFilter::IGNORE);
-    return c;
 }
 
 }  // namespace
@@ -191,11 +177,9 @@ void VehicleScreen::refresh() {
 }
 
 void VehicleScreen::cycle(int dir) {
-    const VehicleList list = GameData::vehicle_list();
-    if (list.empty()) return;
-    const auto n = static_cast<long>(list.size());
-    const long at = static_cast<long>(index_of(list, _viewed)) + dir;
-    _viewed = list[static_cast<std::size_t>(((at % n) + n) % n)]->id;
+    const std::string next = cycled_vehicle(_viewed, dir);
+    if (next.empty()) return;
+    _viewed = next;
     refresh();
     _show_viewed(dir);
     if (AudioManager* audio = AudioManager::instance()) audio->play_ui("click");

@@ -4,16 +4,10 @@
 // --give-coins=, painted and upgraded, a race started from the play screen and left through its
 // pause menu, and the real main menu again. Set ZK_KEEP_RENDER_DIR to a folder to keep every
 // picture.
-#include "RaceRun.h"
+#include "MenuWalk.h"
 
-#include "core/SceneManager.h"
-#include "engine/ui/ScrollArea.h"
 #include "engine/ui/VBoxContainer.h"
-#include "engine/ui/UiRouter.h"
 #include "race/scenes/OfflineRace.h"
-#include "save/SaveManager.h"
-#include "engine/ui/UiFixture.h"
-#include "support/ShotWindow.h"
 #include "ui/NeonButton.h"
 #include "ui/menus/MainMenu.h"
 #include "ui/menus/MenuScreen.h"
@@ -25,8 +19,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,107 +26,16 @@ namespace zk {
 namespace {
 
 constexpr int COINS = 5000;
-constexpr double SETTLE = 0.6;  // s for the entry animations and slides to end
-
-struct ScreenSize {
-    int w;
-    int h;
-    const char* name;
-};
-
-constexpr ScreenSize SIZES[] = {{1280, 720, "720"}, {2340, 1080, "phone"}};
-
-// The game from its start in a window of one size, with a router that takes the walk's input.
-class MenuWalk {
-public:
-    explicit MenuWalk(const ScreenSize& size) : _window(size.w, size.h, size.name) {
-        if (!_window.ok()) return;
-        run = std::make_unique<test::RaceRun>(std::vector<std::string>{"--give-coins=" + std::to_string(COINS)});
-        run->riding = false;
-        router = std::make_unique<UiRouter>(run->tree);
-    }
-    ~MenuWalk() {
-        router.reset();
-        run.reset();
-    }
-
-    bool ok() const { return run != nullptr; }
-    SaveManager& save() const { return *SaveManager::instance(); }
-
-    // The main menu once it is current and faded in; null when it has not come.
-    MainMenu* menu() {
-        for (int i = 0; i < 400; ++i) {
-            auto* m = dynamic_cast<MainMenu*>(run->tree.current_scene());
-            if (m != nullptr && !SceneManager::instance()->is_changing()) return m;
-            run->frame();
-        }
-        return nullptr;
-    }
-    void settle(double seconds = SETTLE) {
-        for (double t = 0.0; t < seconds; t += test::RaceRun::FRAME) run->frame();
-    }
-
-    void tap(Key k) {
-        router->route(ui_test::key(k, true));
-        router->route(ui_test::key(k, false));
-        settle(0.1);
-    }
-    void press_pad(JoyButton b) {
-        router->route(ui_test::joy_button(b, true));
-        router->route(ui_test::joy_button(b, false));
-        settle(0.1);
-    }
-    // A click in the middle of the control, where the player sees it.
-    void click(const Control& c) {
-        const Vec2 at = c.screen_rect().center();
-        router->route(ui_test::mouse_button(at, true));
-        router->route(ui_test::mouse_button(at, false));
-        settle(0.1);
-    }
-    // Clicks the control of that name below `in`; false when there is none.
-    bool click_named(const Node& in, const char* name) {
-        const auto* found = dynamic_cast<const Control*>(in.find_child(name, true));
-        if (found == nullptr) return false;
-        click(*found);
-        return true;
-    }
-
-    void shoot(const std::string& what) { _window.shoot(run->tree, what); }
-
-    std::unique_ptr<test::RaceRun> run;
-    std::unique_ptr<UiRouter> router;
-
-private:
-    test::ShotWindow _window;
-};
-
-// Every button of a visible page lies on the screen and no two cover each other; a scrolling
-// list's rows are only seen through it.
-void expect_laid_out(const Control& page, Vec2 screen) {
-    std::vector<const Control*> buttons;
-    std::function<void(const Node&)> walk = [&](const Node& n) {
-        for (const auto& child : n.children()) {
-            const auto* c = dynamic_cast<const Control*>(child.get());
-            if (c == nullptr || !c->is_visible()) continue;
-            if (dynamic_cast<const Button*>(c) != nullptr) buttons.push_back(c);
-            if (dynamic_cast<const ScrollArea*>(c) == nullptr) walk(*c);
-        }
-    };
-    walk(page);
-    for (std::size_t i = 0; i < buttons.size(); ++i) {
-        const Rect2 r = buttons[i]->screen_rect();
-        EXPECT_TRUE(r.position.x >= 0.0 && r.position.y >= 0.0 && r.end().x <= screen.x && r.end().y <= screen.y)
-            << buttons[i]->path() << " off the screen";
-        for (std::size_t j = i + 1; j < buttons.size(); ++j) {
-            EXPECT_FALSE(r.intersects(buttons[j]->screen_rect())) << buttons[i]->path() << " and " << buttons[j]->path();
-        }
-    }
-}
+using test::MenuWalk;
+using test::ScreenSize;
+using test::SETTLE;
+using test::SIZES;
+using test::expect_laid_out;
 
 TEST(MenuWalk, ANewPlayerBuysPaintsAndUpgradesABikeRacesItAndComesBack) {
     for (const ScreenSize& size : SIZES) {
         SCOPED_TRACE(size.name);
-        MenuWalk walk(size);
+        MenuWalk walk(size, {"--give-coins=" + std::to_string(COINS)});
         if (!walk.ok()) GTEST_SKIP() << "no GL ES display on this machine";
         const Vec2 screen{static_cast<double>(size.w), static_cast<double>(size.h)};
         // The one thing the walk grants beyond a fresh profile: the two podiums that the
@@ -236,11 +137,10 @@ TEST(MenuWalk, ANewPlayerBuysPaintsAndUpgradesABikeRacesItAndComesBack) {
         EXPECT_EQ(menu->current_id(), MainMenu::HOME);
         EXPECT_EQ(menu->story(), nullptr);
         walk.shoot("13_home_again");
-        // A page the menus do not have yet says so, and goes back like the others.
         ASSERT_TRUE(walk.click_named(menu->home_view(), "TRACKS"));
         walk.settle();
         EXPECT_EQ(menu->current_id(), "tracks");
-        walk.shoot("14_page_still_to_come");
+        walk.shoot("14_tracks");
         walk.tap(Key::ESCAPE);
         EXPECT_EQ(menu->current_id(), MainMenu::HOME);
     }

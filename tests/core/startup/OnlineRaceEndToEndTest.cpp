@@ -8,9 +8,8 @@
 #include "engine/os/Files.h"
 #include "engine/os/JsonText.h"
 #include "save/SaveManager.h"
+#include "support/FolderProgram.h"
 #include "support/NetLoopback.h"
-#include "support/SpawnedProgram.h"
-#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -28,26 +27,7 @@ struct Scenario {
 };
 void PrintTo(const Scenario& s, std::ostream* out) { *out << s.name; }
 
-// One program of the build with a folder of its own for its user data and its output.
-struct Program {
-    Program(const test::TempDir& root, const std::string& name) : dir(root.file(name)) { Files::make_dirs(dir); }
-    bool start(const std::string& binary, const std::vector<std::string>& args, const std::vector<std::string>& extra_env = {}) {
-        std::vector<std::string> env = {"HOME=" + dir, "ZOVAKRANT_USER_DIR=" + dir, "PATH=/usr/bin:/bin"};
-        env.insert(env.end(), extra_env.begin(), extra_env.end());
-        return process.start(test::build_dir() + "/" + binary, args, env, Files::join(dir, "output.txt"));
-    }
-    std::string read(const std::string& file) const {
-        std::string text;
-        Files::read_text(Files::join(dir, file), text);
-        return text;
-    }
-    std::string log() const { return read("logs/game.log"); }
-    // What a failed player leaves: its log and what it printed (a sanitizer's report goes there).
-    std::string account() const { return log() + "\n--- output ---\n" + read("output.txt"); }
-
-    std::string dir;
-    test::SpawnedProgram process;
-};
+using Program = test::FolderProgram;
 
 class OnlineRaceEndToEnd : public ::testing::TestWithParam<Scenario> {};
 

@@ -173,7 +173,7 @@ TEST(ContentDefs, FeaturesLieWhereTheCoursesPutThem) {
                                   12, 5480, 0, 0.65f, 0, 0, 13, 7480, 0,   0.8f, 0,    0}));
     EXPECT_EQ(track(all, "haunted_hollow").props.size(), 8u * TrackData::PROP_STRIDE);
     EXPECT_EQ(track(all, "haunted_hollow").props[7 * TrackData::PROP_STRIDE + 4], 1800);  // the plane's patrol
-    EXPECT_EQ(track(all, "crystal_caverns").card_image, "assets/art/mapas/crystal_caverns.jpg");
+    EXPECT_EQ(track(all, "crystal_caverns").card_image, "assets/art/mapas/crystal_caverns.png");
     EXPECT_EQ(track(all, "valle_rojo").card_image, "");
 }
 

@@ -109,7 +109,8 @@ TEST_F(MainMenuTest, AFreshProfileIsOfferedTheTutorialAndSkippingSavesThatItWasS
 TEST_F(MainMenuTest, RacesAreRequestedWithTheSelectionAndTheTutorialOnItsOwnTrack) {
     start(false);
     profile().upgrades["rookie"]["engine"] = 2;
-    menu->story()->start_button().pressed.emit();
+    // START waits on the story's last page.
+    for (std::size_t i = 0; i < TutorialStory::PAGES.size(); ++i) menu->story()->forward_button().pressed.emit();
     EXPECT_EQ(game->current_request.mode, "tutorial");
     EXPECT_EQ(game->current_request.track_id, MainMenu::TUTORIAL_TRACK);
     EXPECT_EQ(game->current_request.vehicle_id, "rookie");
