@@ -152,12 +152,13 @@ void DevCommands::_apply_scene_options(Node& scene) {
     RaceScene* race = _race();
     if (race == nullptr) return;
     for (const std::string& part : _options.hide) _hide(*race, part);
-    for (const WearSpec& wear : _options.cond) wear.apply_to(race->moto->condition());
-    // The online race follows the server's countdown and has no restart.
+    // The restart comes before the wear, which it would repair. The online race follows the
+    // server's countdown and has no restart.
     if (auto* offline = dynamic_cast<OfflineRace*>(race); offline != nullptr && _options.skip_countdown) {
         offline->skip_countdown = true;
         offline->restart();
     }
+    for (const WearSpec& wear : _options.cond) wear.apply_to(race->moto->condition());
     for (const double x : _options.at_x) _place_bike(*race, x);
     if (_options.near_finish) {
         race->race->last_checkpoint = race->race->checkpoint_total - 1;
