@@ -1,0 +1,143 @@
+// The game program itself as a developer's test bench, each run a process with a folder of its
+// own under the offscreen video driver: a race that writes numbered screenshots and prints its
+// STATS and JITTER lines before it quits on time, and the bike sheet saved as a picture.
+#include "engine/os/Files.h"
+#include "engine/render/Image.h"
+#include "support/SpawnedProgram.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace zk {
+namespace {
+
+constexpr double RUN_LIMIT = 180.0;  // s of real time for a run of a few seconds of game time
+constexpr int WIDTH = 1280;          // the window's size
+constexpr int HEIGHT = 720;
+
+// One run of the game binary, its user folder and output in the folder given.
+struct Outcome {
+    int code = -1;
+    std::string output;
+};
+
+Outcome run_game(const test::TempDir& dir, const std::vector<std::string>& args) {
+    const std::vector<std::string> env = {"HOME=" + dir.path(), "ZOVAKRANT_USER_DIR=" + dir.path(), "PATH=/usr/bin:/bin",
+                                          "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
+    test::SpawnedProgram game;
+    Outcome run;
+    if (!game.start(test::build_dir() + "/zovakrant", args, env, dir.file("output.txt"))) return run;
+    run.code = game.wait_exit(RUN_LIMIT);
+    Files::read_text(dir.file("output.txt"), run.output);
+    return run;
+}
+
+bool drew_without_gl(const Outcome& run) { return run.output.find("running headless") != std::string::npos; }
+
+std::vector<std::string> lines_starting(const std::string& text, const std::string& prefix) {
+    std::vector<std::string> found;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(prefix, 0) == 0) found.push_back(line);
+    }
+    return found;
+}
+
+bool near(const Color& a, const Color& b) {
+    constexpr double TOLERANCE = 2.0 / 255.0;
+    return std::abs(a.r - b.r) <= TOLERANCE && std::abs(a.g - b.g) <= TOLERANCE && std::abs(a.b - b.b) <= TOLERANCE;
+}
+
+// The shots go to a folder that does not exist: each is logged with its error, and the quit
+// still comes.
+TEST(DevProgram, ARacePrintsItsFiguresAndQuitsOnTimeThoughNoShotCanBeWritten) {
+    test::TempDir dir;
+    const Outcome run = run_game(dir, {"--race", "--track=valle_rojo", "--autodrive", "--stats", "--jitter",
+                                   "--shot=" + dir.file("shots/race.png"), "--shot-every=2", "--quit-at=7"});
+    if (drew_without_gl(run)) GTEST_SKIP() << "no GL ES display on this machine";
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_FALSE(Files::exists(dir.file("shots/race_01.png")));
+    const std::regex failed("Capture " + dir.file("shots/race_01.png") + R"( -> error [1-9]\d*)");
+    EXPECT_TRUE(std::regex_search(run.output, failed)) << run.output;
+
+    const std::regex stats(R"(STATS fps=\d+ draw_calls=[1-9]\d* objects_in_frame=[1-9]\d* prims=[1-9]\d* mem_MB=[1-9]\d* nodes=[1-9]\d*)");
+    const std::vector<std::string> stats_lines = lines_starting(run.output, "STATS");
+    EXPECT_GE(stats_lines.size(), 5U) << run.output;
+    for (const std::string& line : stats_lines) EXPECT_TRUE(std::regex_match(line, stats)) << line;
+    const std::regex jitter(R"(JITTER mean_accel=\d+\.\d{3} px/frame\^2 \(interp=true, fps=\d+\))");
+    const std::vector<std::string> jitter_lines = lines_starting(run.output, "JITTER");
+    EXPECT_EQ(jitter_lines.size(), 2U) << "reports at 4 and 7 s:\n" << run.output;
+    for (const std::string& line : jitter_lines) EXPECT_TRUE(std::regex_match(line, jitter)) << line;
+}
+
+TEST(DevProgram, PeriodicShotsAreWrittenUnderTheirNumberedNames) {
+    test::TempDir dir;
+    const Outcome run = run_game(dir, {"--race", "--track=valle_rojo", "--autodrive", "--shot=" + dir.file("a.png"),
+                                   "--shot-every=2", "--quit-at=7"});
+    if (drew_without_gl(run)) GTEST_SKIP() << "no GL ES display on this machine";
+    ASSERT_EQ(run.code, 0) << run.output;
+    for (const char* name : {"a_01.png", "a_02.png", "a_03.png"}) {
+        SCOPED_TRACE(name);
+        const std::optional<Image> shot = Image::load_png(dir.file(name));
+        ASSERT_TRUE(shot);
+        EXPECT_EQ(shot->width(), WIDTH);
+        EXPECT_EQ(shot->height(), HEIGHT);
+        EXPECT_NE(run.output.find(std::string("Capture ") + dir.file(name) + " -> error 0"), std::string::npos);
+        EXPECT_FALSE(near(shot->pixel(10, 10), shot->pixel(WIDTH / 2, HEIGHT - 10))) << "sky and ground differ";
+    }
+    EXPECT_FALSE(Files::exists(dir.file("a_04.png")));
+    EXPECT_FALSE(Files::exists(dir.file("a.png")));
+}
+
+struct SheetCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<int> bike_columns;  // x of the cells that must show a bike, px
+};
+void PrintTo(const SheetCase& c, std::ostream* out) { *out << c.name; }
+
+class BikeSheetProgram : public ::testing::TestWithParam<SheetCase> {};
+
+TEST_P(BikeSheetProgram, SavesTheSheetAsItStandsAndQuits) {
+    const SheetCase& c = GetParam();
+    test::TempDir dir;
+    std::vector<std::string> args = {"--bike-sheet", "--shot=" + dir.file("sheet.png")};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Outcome run = run_game(dir, args);
+    if (drew_without_gl(run)) GTEST_SKIP() << "no GL ES display on this machine";
+    ASSERT_EQ(run.code, 0) << run.output;
+    const std::optional<Image> sheet = Image::load_png(dir.file("sheet.png"));
+    ASSERT_TRUE(sheet) << run.output;
+    EXPECT_TRUE(near(sheet->pixel(4, 4), Color{0.22, 0.28, 0.36})) << "the background";
+    EXPECT_TRUE(near(sheet->pixel(4, HEIGHT - 4), Color{0.4, 0.2, 0.14})) << "the ground";
+    const Color background = sheet->pixel(4, 4);
+    int drawn_columns = 0;
+    for (const int x : c.bike_columns) {
+        for (int y = HEIGHT / 4; y < HEIGHT * 3 / 4; y += 4) {
+            if (!near(sheet->pixel(x, y), background)) {
+                ++drawn_columns;
+                break;
+            }
+        }
+    }
+    EXPECT_EQ(drawn_columns, static_cast<int>(c.bike_columns.size()));
+    if (c.bike_columns.empty()) {
+        for (int x = 0; x < WIDTH; x += 16) EXPECT_TRUE(near(sheet->pixel(x, HEIGHT / 2), background)) << x;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, BikeSheetProgram,
+    ::testing::Values(SheetCase{"Catalogue", {}, {64, 640, 1216}},
+                      SheetCase{"TwoBikesWornOut", {"--bikes=titan,nope,rookie", "--cond=1,1,1", "--classic"}, {320, 960}},
+                      SheetCase{"NoSuchBike", {"--bikes=nope"}, {}}),
+    [](const ::testing::TestParamInfo<SheetCase>& p) { return std::string(p.param.name); });
+
+}  // namespace
+}  // namespace zk
