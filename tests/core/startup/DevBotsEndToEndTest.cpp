@@ -6,13 +6,14 @@
 #include "engine/net/EnetTransport.h"
 #include "engine/os/Files.h"
 #include "save/SaveManager.h"
+#include "support/GameProcess.h"
 #include "support/NetLoopback.h"
-#include "support/SpawnedProgram.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <regex>
 #include <string>
 #include <thread>
@@ -24,30 +25,15 @@ namespace {
 constexpr double SERVER_START_LIMIT = 30.0;  // s
 constexpr double RACE_LIMIT = 300.0;         // s from the bots' start to both bookings
 constexpr const char* DEV_SAVE = "dev_save";
+constexpr const char* GAME = "zovakrant";
+const std::vector<std::string> ENV = {"SDL_AUDIODRIVER=dummy", "FONTCONFIG_FILE=/nonexistent"};
 
-struct Program {
-    Program(const test::TempDir& root, const std::string& name) : dir(root.file(name)) { Files::make_dirs(dir); }
-    bool start(const std::vector<std::string>& args) {
-        const std::vector<std::string> env = {"HOME=" + dir, "ZOVAKRANT_USER_DIR=" + dir, "PATH=/usr/bin:/bin",
-                                              "SDL_AUDIODRIVER=dummy", "FONTCONFIG_FILE=/nonexistent"};
-        return process.start(test::build_dir() + "/zovakrant", args, env, Files::join(dir, "output.txt"));
-    }
-    std::string read(const std::string& file) const {
-        std::string text;
-        Files::read_text(Files::join(dir, file), text);
-        return text;
-    }
-    std::string output() const { return read("output.txt"); }
-    // The races booked into the developer profile; 0 before it was first saved.
-    int races_booked() const {
-        if (!Files::exists(Files::join(dir, std::string(DEV_SAVE) + "/" + SaveManager::MAIN_FILE))) return 0;
-        SaveManager disk;
-        return disk.use_directory(Files::join(dir, DEV_SAVE)) ? disk.data.stats.races : 0;
-    }
-
-    std::string dir;
-    test::SpawnedProgram process;
-};
+// The races booked into a bot's developer profile; 0 before it was first saved.
+int races_booked(const test::GameProcess& bot) {
+    if (!Files::exists(Files::join(bot.dir, std::string(DEV_SAVE) + "/" + SaveManager::MAIN_FILE))) return 0;
+    SaveManager disk;
+    return disk.use_directory(Files::join(bot.dir, DEV_SAVE)) ? disk.data.stats.races : 0;
+}
 
 bool wait_for(const std::function<bool()>& done, double seconds) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -60,15 +46,11 @@ bool wait_for(const std::function<bool()>& done, double seconds) {
 
 TEST(DevBotsEndToEnd, AHostAndAGuestBotMeetThroughTheCodeFileAndRaceToTheResults) {
     test::TempDir root;
-    int port = 0;
-    {
-        EnetTransport probe;
-        port = test::listen_on_free_port(probe, 1);  // closed again when probe goes
-    }
+    const int port = test::free_port<EnetTransport>();
     ASSERT_NE(port, 0);
     const std::string port_arg = "--port=" + std::to_string(port);
-    Program server(root, "server");
-    ASSERT_TRUE(server.start({"--server", port_arg, "--min-players=2"}));
+    test::GameProcess server(root, "server");
+    ASSERT_TRUE(server.start(GAME, {"--server", port_arg, "--min-players=2"}, ENV));
     // A bot connects once and does not retry: the server must be listening first.
     ASSERT_TRUE(wait_for(
         [port] {
@@ -79,18 +61,18 @@ TEST(DevBotsEndToEnd, AHostAndAGuestBotMeetThroughTheCodeFileAndRaceToTheResults
         << server.output();
 
     const std::string code_file = root.file("room_code");
-    Program guest(root, "guest");
-    Program host(root, "host");
+    test::GameProcess guest(root, "guest");
+    test::GameProcess host(root, "host");
     const std::vector<std::string> common = {"--headless", "--bot", port_arg, "--code-file=" + code_file};
     std::vector<std::string> guest_args = common;
     guest_args.insert(guest_args.end(), {"--online=join", "--as-name=Bel", "--as-look=99,99"});
     std::vector<std::string> host_args = common;
     host_args.insert(host_args.end(), {"--online=host", "--as-name=Ana", "--as-vehicle=falcon"});
-    ASSERT_TRUE(guest.start(guest_args));
+    ASSERT_TRUE(guest.start(GAME, guest_args, ENV));
     std::this_thread::sleep_for(std::chrono::seconds(2));  // welcomed before any code exists
-    ASSERT_TRUE(host.start(host_args));
+    ASSERT_TRUE(host.start(GAME, host_args, ENV));
 
-    const bool booked = wait_for([&] { return host.races_booked() >= 1 && guest.races_booked() >= 1; }, RACE_LIMIT);
+    const bool booked = wait_for([&] { return races_booked(host) >= 1 && races_booked(guest) >= 1; }, RACE_LIMIT);
     EXPECT_TRUE(booked) << "host:\n" << host.output() << "\nguest:\n" << guest.output();
 
     const std::string host_out = host.output();
@@ -109,7 +91,7 @@ TEST(DevBotsEndToEnd, AHostAndAGuestBotMeetThroughTheCodeFileAndRaceToTheResults
     }
     EXPECT_LT(host_out.find("BOT host room"), host_out.find("BOT host starts the race"));
 
-    for (Program* bot : {&host, &guest}) {
+    for (const test::GameProcess* bot : {&host, &guest}) {
         EXPECT_FALSE(Files::exists(Files::join(bot->dir, std::string(SaveManager::SAVE_FOLDER) + "/profile.tmp")));
         SaveManager disk;
         ASSERT_TRUE(disk.use_directory(Files::join(bot->dir, DEV_SAVE)));
@@ -126,7 +108,7 @@ TEST(DevBotsEndToEnd, AHostAndAGuestBotMeetThroughTheCodeFileAndRaceToTheResults
     host.process.stop();
     guest.process.stop();
     EXPECT_EQ(server.process.stop(), 0);
-    const std::string log = server.read("logs/game.log");
+    const std::string log = server.log();
     EXPECT_NE(log.find("race finished"), std::string::npos) << log;
     EXPECT_EQ(log.find("disqualified"), std::string::npos) << log;
 }

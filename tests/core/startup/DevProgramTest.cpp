@@ -3,7 +3,7 @@
 // STATS and JITTER lines before it quits on time, and the bike sheet saved as a picture.
 #include "engine/os/Files.h"
 #include "engine/render/Image.h"
-#include "support/SpawnedProgram.h"
+#include "support/GameProcess.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -28,13 +28,11 @@ struct Outcome {
 };
 
 Outcome run_game(const test::TempDir& dir, const std::vector<std::string>& args) {
-    const std::vector<std::string> env = {"HOME=" + dir.path(), "ZOVAKRANT_USER_DIR=" + dir.path(), "PATH=/usr/bin:/bin",
-                                          "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
-    test::SpawnedProgram game;
+    test::GameProcess game(dir, "game");
     Outcome run;
-    if (!game.start(test::build_dir() + "/zovakrant", args, env, dir.file("output.txt"))) return run;
-    run.code = game.wait_exit(RUN_LIMIT);
-    Files::read_text(dir.file("output.txt"), run.output);
+    if (!game.start("zovakrant", args, {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"})) return run;
+    run.code = game.process.wait_exit(RUN_LIMIT);
+    run.output = game.output();
     return run;
 }
 
