@@ -120,10 +120,9 @@ void DevCommands::_print_stats(double delta) {
 
 void DevCommands::_measure_jitter() {
     const auto* race = dynamic_cast<const RaceScene*>(tree()->current_scene());
-    if (race != nullptr && race->moto != nullptr && race->moto->visual() != nullptr && race->camera != nullptr) {
-        const Vec2 on_screen = race->moto->visual()->render_position() - race->camera->screen_center();
-        _jitter.add(on_screen.x, _clock);
-    }
+    if (race == nullptr || race->moto == nullptr || race->moto->visual() == nullptr || race->camera == nullptr) return;
+    const Vec2 on_screen = race->moto->visual()->render_position() - race->camera->screen_center();
+    _jitter.add(on_screen.x, _clock);
     if (const std::optional<double> mean = _jitter.report(_clock)) {
         print_line(jitter_line(*mean, MotorcycleVisual::interpolate, Engine::frames_per_second()));
     }
