@@ -6,6 +6,7 @@
 #include "engine/core/MainLoop.h"
 #include "engine/core/SceneTree.h"
 #include "engine/os/OS.h"
+#include "support/LineFormat.h"
 #include "support/TempDir.h"
 #include "support/TempUserDir.h"
 #include "vehicles/MotorcycleVisual.h"
@@ -13,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -94,12 +94,13 @@ TEST(DevCommandsClock, StatsComeOnceASecondInTheirExactFormat) {
     ::testing::internal::CaptureStdout();
     bench.run_until_quit(10.5);
     std::istringstream lines(::testing::internal::GetCapturedStdout());
-    const std::regex format(R"(STATS fps=\d+ draw_calls=0 objects_in_frame=0 prims=0 mem_MB=\d+ nodes=3)");
     int count = 0;
     for (std::string line; std::getline(lines, line);) {
         if (line.rfind("STATS", 0) != 0) continue;
         ++count;
-        EXPECT_TRUE(std::regex_match(line, format)) << line;
+        EXPECT_TRUE(test::matches_format(line, "STATS fps=%d draw_calls=%d objects_in_frame=%d prims=%d mem_MB=%.0f nodes=%d")) << line;
+        EXPECT_NE(line.find(" draw_calls=0 objects_in_frame=0 prims=0 "), std::string::npos) << "nothing is drawn: " << line;
+        EXPECT_TRUE(line.ends_with(" nodes=3")) << "root, the node and the scene: " << line;
     }
     // The surplus of each second is dropped, so a line may be lost to rounding.
     EXPECT_GE(count, 9);
@@ -107,6 +108,18 @@ TEST(DevCommandsClock, StatsComeOnceASecondInTheirExactFormat) {
     EXPECT_EQ(DevCommands::stats_line(58, 31, 40, 9000, 113.6, 1066),
               "STATS fps=58 draw_calls=31 objects_in_frame=40 prims=9000 mem_MB=114 nodes=1066");
     EXPECT_EQ(DevCommands::jitter_line(0.33849, false, 61), "JITTER mean_accel=0.338 px/frame^2 (interp=false, fps=61)");
+}
+
+TEST(DevCommandsClock, TheLineCheckTellsTheExactFormatFromNearMisses) {
+    constexpr const char* JITTER = "JITTER mean_accel=%.3f px/frame^2 (interp=%s, fps=%d)";
+    EXPECT_TRUE(test::matches_format(DevCommands::jitter_line(1.5, true, 60), JITTER));
+    for (const char* wrong : {"JITTER mean_accel=1.50 px/frame^2 (interp=true, fps=60)",
+                              "JITTER mean_accel=1.500 px/frame^2 (interp=true, fps=60) ",
+                              "JITTER mean_accel=1.500 px/frame^2 (interp=, fps=60)",
+                              "JITTER mean_accel=1.500 px/frame2 (interp=true, fps=60)"}) {
+        EXPECT_FALSE(test::matches_format(wrong, JITTER)) << wrong;
+    }
+    EXPECT_FALSE(test::matches_format("STATS fps=60 mem_MB=1.5", "STATS fps=%d mem_MB=%.0f"));
 }
 
 TEST(DevCommandsClock, BadTimeScaleIsRefusedAndTheSwitchesEndWithTheNode) {

@@ -14,7 +14,6 @@
 
 #include <chrono>
 #include <functional>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -77,9 +76,11 @@ TEST(DevBotsEndToEnd, AHostAndAGuestBotMeetThroughTheCodeFileAndRaceToTheResults
 
     const std::string host_out = host.output();
     const std::string guest_out = guest.output();
-    std::smatch room;
-    ASSERT_TRUE(std::regex_search(host_out, room, std::regex(R"(BOT host room (\S+))"))) << host_out;
-    const std::string code = room[1];
+    const std::string room_line = "BOT host room ";
+    const std::size_t at = host_out.find(room_line);
+    ASSERT_NE(at, std::string::npos) << host_out;
+    const std::size_t from = at + room_line.size();
+    const std::string code = host_out.substr(from, host_out.find('\n', from) - from);
     std::string written;
     Files::read_text(code_file, written);
     EXPECT_EQ(written, code);

@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "race/RaceManager.h"
 #include "save/SaveManager.h"
+#include "support/LineFormat.h"
 #include "tracks/TrackManager.h"
 #include "ui/PauseMenu.h"
 #include "ui/RaceHUD.h"
@@ -19,7 +20,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,18 +42,20 @@ void run_for(test::RaceRun& run, double seconds) {
     while (dev->clock() < until) run.frame();
 }
 
+// The race of `--race`, which args hold, without the scripted rider.
 std::unique_ptr<test::RaceRun> race_with(std::vector<std::string> args) {
-    args.insert(args.begin(), "--race");
     auto run = std::make_unique<test::RaceRun>(std::move(args));
     run->riding = false;
     return run;
 }
 
 TEST(DevSceneOptions, HideWearSkipTheCountdownAndPlaceTheBikeOnArrival) {
-    auto run = race_with({"--hide=hud,bike", "--hide=sky", "--cond=0.5", "--skip-countdown", "--at-x=3000"});
+    auto run = race_with({"--race", "--hide=hud,bike", "--hide=sky", "--cond=0.5", "--skip-countdown", "--at-x=3000"});
     ASSERT_TRUE(run->wait_for_race());
     run->frame();
-    const OfflineRace& race = *run->scene();
+    const OfflineRace* scene = run->scene();
+    ASSERT_NE(scene, nullptr);
+    const OfflineRace& race = *scene;
     EXPECT_FALSE(race.hud->is_visible());
     EXPECT_FALSE(race.moto->visual()->is_visible());
     EXPECT_TRUE(race.track->is_visible()) << "sky names nothing";
@@ -69,10 +71,12 @@ TEST(DevSceneOptions, HideWearSkipTheCountdownAndPlaceTheBikeOnArrival) {
 }
 
 TEST(DevSceneOptions, NearFinishCountsEveryCheckpointSoTheFinishLineEndsTheRace) {
-    auto run = race_with({"--near-finish", "--skip-countdown"});
+    auto run = race_with({"--race", "--near-finish", "--skip-countdown"});
     ASSERT_TRUE(run->wait_for_race());
     run->frame();
-    const OfflineRace& race = *run->scene();
+    const OfflineRace* scene = run->scene();
+    ASSERT_NE(scene, nullptr);
+    const OfflineRace& race = *scene;
     EXPECT_EQ(race.race->last_checkpoint, race.race->checkpoint_total - 1);
     EXPECT_NEAR(race.moto->chassis()->global_position().x, race.track->finish_x() - DevCommands::NEAR_FINISH_LEAD, 30.0);
     EXPECT_EQ(SaveManager::instance()->save_dir, run->user.path(DevOptions::DEV_SAVE_FOLDER));
@@ -81,12 +85,14 @@ TEST(DevSceneOptions, NearFinishCountsEveryCheckpointSoTheFinishLineEndsTheRace)
 }
 
 TEST(DevSceneOptions, TimedCrashAndPauseFireOnceOnTheRace) {
-    auto run = race_with({"--crash-at=1.5", "--pause-at=2"});
+    auto run = race_with({"--race", "--crash-at=1.5", "--pause-at=2"});
     ASSERT_TRUE(run->wait_for_race());
     const DevCommands* dev = dev_node(*run);
     ASSERT_NE(dev, nullptr);
     run_for(*run, 1.6 - dev->clock());
-    const OfflineRace& race = *run->scene();
+    const OfflineRace* scene = run->scene();
+    ASSERT_NE(scene, nullptr);
+    const OfflineRace& race = *scene;
     EXPECT_EQ(race.moto->state(), Motorcycle::State::CRASHED);
     EXPECT_FALSE(race.pause_menu->is_open());
     run_for(*run, 0.5);
@@ -103,21 +109,20 @@ struct JitterReport {
 };
 
 JitterReport ride_with_jitter(const std::vector<std::string>& extra) {
-    std::vector<std::string> args = {"--jitter", "--autodrive"};
+    std::vector<std::string> args = {"--race", "--jitter", "--autodrive"};
     args.insert(args.end(), extra.begin(), extra.end());
     auto run = race_with(args);
     ::testing::internal::CaptureStdout();
     run->wait_for_race();
     run_for(*run, 8.0);
     std::istringstream out(::testing::internal::GetCapturedStdout());
-    const std::regex format(R"(JITTER mean_accel=\d+\.\d{3} px/frame\^2 \(interp=(true|false), fps=\d+\))");
     JitterReport report;
     for (std::string line; std::getline(out, line);) {
         if (line.rfind("JITTER", 0) != 0) continue;
-        std::smatch match;
-        EXPECT_TRUE(std::regex_match(line, match, format)) << line;
+        EXPECT_TRUE(test::matches_format(line, "JITTER mean_accel=%.3f px/frame^2 (interp=%s, fps=%d)")) << line;
         ++report.lines;
-        report.interp = match.size() > 1 ? match[1].str() : "";
+        const std::size_t at = line.find("interp=");
+        report.interp = at == std::string::npos ? "" : line.substr(at + 7, line.find(',', at) - at - 7);
     }
     return report;
 }

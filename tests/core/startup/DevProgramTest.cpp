@@ -4,12 +4,12 @@
 #include "engine/os/Files.h"
 #include "engine/render/Image.h"
 #include "support/GameProcess.h"
+#include "support/LineFormat.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -61,17 +61,25 @@ TEST(DevProgram, ARacePrintsItsFiguresAndQuitsOnTimeThoughNoShotCanBeWritten) {
     if (drew_without_gl(run)) GTEST_SKIP() << "no GL ES display on this machine";
     ASSERT_EQ(run.code, 0) << run.output;
     EXPECT_FALSE(Files::exists(dir.file("shots/race_01.png")));
-    const std::regex failed("Capture " + dir.file("shots/race_01.png") + R"( -> error [1-9]\d*)");
-    EXPECT_TRUE(std::regex_search(run.output, failed)) << run.output;
+    const std::string failed = "Capture " + dir.file("shots/race_01.png") + " -> error ";
+    const std::size_t at = run.output.find(failed);
+    ASSERT_NE(at, std::string::npos) << run.output;
+    EXPECT_NE(run.output.compare(at + failed.size(), 2, "0\n"), 0) << "the write failed, and says so";
 
-    const std::regex stats(R"(STATS fps=\d+ draw_calls=[1-9]\d* objects_in_frame=[1-9]\d* prims=[1-9]\d* mem_MB=[1-9]\d* nodes=[1-9]\d*)");
     const std::vector<std::string> stats_lines = lines_starting(run.output, "STATS");
     EXPECT_GE(stats_lines.size(), 5U) << run.output;
-    for (const std::string& line : stats_lines) EXPECT_TRUE(std::regex_match(line, stats)) << line;
-    const std::regex jitter(R"(JITTER mean_accel=\d+\.\d{3} px/frame\^2 \(interp=true, fps=\d+\))");
+    for (const std::string& line : stats_lines) {
+        EXPECT_TRUE(test::matches_format(line, "STATS fps=%d draw_calls=%d objects_in_frame=%d prims=%d mem_MB=%.0f nodes=%d")) << line;
+        for (const char* none : {" draw_calls=0 ", " objects_in_frame=0 ", " prims=0 ", " mem_MB=0 "}) {
+            EXPECT_EQ(line.find(none), std::string::npos) << "a drawn race has calls, objects, primitives and memory: " << line;
+        }
+    }
     const std::vector<std::string> jitter_lines = lines_starting(run.output, "JITTER");
     EXPECT_EQ(jitter_lines.size(), 2U) << "reports at 4 and 7 s:\n" << run.output;
-    for (const std::string& line : jitter_lines) EXPECT_TRUE(std::regex_match(line, jitter)) << line;
+    for (const std::string& line : jitter_lines) {
+        EXPECT_TRUE(test::matches_format(line, "JITTER mean_accel=%.3f px/frame^2 (interp=%s, fps=%d)")) << line;
+        EXPECT_NE(line.find("(interp=true,"), std::string::npos) << line;
+    }
 }
 
 TEST(DevProgram, PeriodicShotsAreWrittenUnderTheirNumberedNames) {
