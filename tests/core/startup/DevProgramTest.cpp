@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,14 +28,30 @@ struct Outcome {
     std::string output;
 };
 
+// A drawing game under AddressSanitizer lets go of the GL driver at exit, which is unloaded before
+// the leak check: what the driver held then shows as leaked from a nameless library (see
+// tests/support/KeepGlDriverLoaded.cpp, which keeps it for the in-process tests). These runs keep
+// every other check.
+std::string without_leak_check() {
+    const char* inherited = std::getenv("ASAN_OPTIONS");
+    return std::string("ASAN_OPTIONS=") + (inherited != nullptr ? std::string(inherited) + ":" : "") + "detect_leaks=0";
+}
+
 Outcome run_game(const test::TempDir& dir, const std::vector<std::string>& args) {
     test::GameProcess game(dir, "game");
     Outcome run;
-    if (!game.start("zovakrant", args, {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"})) return run;
+    if (!game.start("zovakrant", args, {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", without_leak_check()})) return run;
     run.code = game.process.wait_exit(RUN_LIMIT);
     run.output = game.output();
     return run;
 }
+
+// Fields that a drawn race never shows as 0. The sanitizer's allocator tells no heap figures.
+#ifdef __SANITIZE_ADDRESS__
+constexpr const char* DRAWN_NOTHING[] = {" draw_calls=0 ", " objects_in_frame=0 ", " prims=0 "};
+#else
+constexpr const char* DRAWN_NOTHING[] = {" draw_calls=0 ", " objects_in_frame=0 ", " prims=0 ", " mem_MB=0 "};
+#endif
 
 bool drew_without_gl(const Outcome& run) { return run.output.find("running headless") != std::string::npos; }
 
@@ -70,7 +87,7 @@ TEST(DevProgram, ARacePrintsItsFiguresAndQuitsOnTimeThoughNoShotCanBeWritten) {
     EXPECT_GE(stats_lines.size(), 5U) << run.output;
     for (const std::string& line : stats_lines) {
         EXPECT_TRUE(test::matches_format(line, "STATS fps=%d draw_calls=%d objects_in_frame=%d prims=%d mem_MB=%.0f nodes=%d")) << line;
-        for (const char* none : {" draw_calls=0 ", " objects_in_frame=0 ", " prims=0 ", " mem_MB=0 "}) {
+        for (const char* none : DRAWN_NOTHING) {
             EXPECT_EQ(line.find(none), std::string::npos) << "a drawn race has calls, objects, primitives and memory: " << line;
         }
     }

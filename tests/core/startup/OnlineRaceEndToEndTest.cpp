@@ -8,8 +8,8 @@
 #include "engine/os/Files.h"
 #include "engine/os/JsonText.h"
 #include "save/SaveManager.h"
-#include "support/GameProcess.h"
 #include "support/NetLoopback.h"
+#include "support/SpawnedProgram.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -28,19 +28,42 @@ struct Scenario {
 };
 void PrintTo(const Scenario& s, std::ostream* out) { *out << s.name; }
 
+// One program of the build with a folder of its own for its user data and its output.
+struct Program {
+    Program(const test::TempDir& root, const std::string& name) : dir(root.file(name)) { Files::make_dirs(dir); }
+    bool start(const std::string& binary, const std::vector<std::string>& args, const std::vector<std::string>& extra_env = {}) {
+        std::vector<std::string> env = {"HOME=" + dir, "ZOVAKRANT_USER_DIR=" + dir, "PATH=/usr/bin:/bin"};
+        env.insert(env.end(), extra_env.begin(), extra_env.end());
+        return process.start(test::build_dir() + "/" + binary, args, env, Files::join(dir, "output.txt"));
+    }
+    std::string read(const std::string& file) const {
+        std::string text;
+        Files::read_text(Files::join(dir, file), text);
+        return text;
+    }
+    std::string log() const { return read("logs/game.log"); }
+
+    std::string dir;
+    test::SpawnedProgram process;
+};
+
 class OnlineRaceEndToEnd : public ::testing::TestWithParam<Scenario> {};
 
 TEST_P(OnlineRaceEndToEnd, TwoPlayersRaceValleRojoToTheSameResultsAndEachBooksItsReward) {
     test::TempDir root;
-    const int port = test::free_port<EnetTransport>();
+    int port = 0;
+    {
+        EnetTransport probe;
+        port = test::listen_on_free_port(probe, 1);  // closed again when probe goes
+    }
     ASSERT_NE(port, 0);
-    test::GameProcess server(root, "server");
+    Program server(root, "server");
     // The players keep trying until the server has opened its port.
     ASSERT_TRUE(server.start("zovakrant", {"--server", "--port=" + std::to_string(port), "--min-players=2"},
                              {"FONTCONFIG_FILE=/nonexistent"}));
 
     const std::string code_file = root.file("room_code");
-    test::GameProcess players[2] = {{root, "ana"}, {root, "bel"}};
+    Program players[2] = {{root, "ana"}, {root, "bel"}};
     const char* names[2] = {"Ana", "Bel"};
     const char* roles[2] = {"host", "guest"};
     for (int i = 0; i < 2; ++i) {
@@ -50,7 +73,7 @@ TEST_P(OnlineRaceEndToEnd, TwoPlayersRaceValleRojoToTheSameResultsAndEachBooksIt
         if (GetParam().lossy) args.emplace_back("--lossy");
         ASSERT_TRUE(players[i].start("zk_online_client", args));
     }
-    for (test::GameProcess& p : players) {
+    for (Program& p : players) {
         EXPECT_EQ(p.process.wait_exit(RACE_LIMIT), 0) << "the player did not see the results:\n" << p.log();
     }
 
