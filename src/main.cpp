@@ -1,7 +1,6 @@
 // Program entry: the game, or with --server the dedicated server (no window, no GL).
 #include "core/GameIdentity.h"
 #include "core/Log.h"
-#include "core/startup/Boot.h"
 #include "core/startup/GameScenes.h"
 #include "engine/app/App.h"
 #include "engine/core/MainLoop.h"
@@ -45,7 +44,7 @@ int main(int argc, char** argv) {
         GameScenes::register_all();
         GameScenes::add_singletons(tree);
         GameScenes::save_on_leaving(app, tree);
-        tree.change_scene(std::make_unique<Boot>());
+        tree.change_scene(GameScenes::start_scene());
         code = app.run(tree, loop);
         SaveManager::instance()->save_if_dirty();
     }

@@ -34,7 +34,9 @@ int RecordingTransport::listen(int /*port*/, int /*max_peers*/) {
     return OK;
 }
 
-int RecordingTransport::connect(std::string_view /*host*/, int /*port*/) {
+int RecordingTransport::connect(std::string_view host, int port) {
+    connect_host = std::string(host);
+    connect_port = port;
     if (open_error != OK) return open_error;
     _connecting = true;
     return OK;

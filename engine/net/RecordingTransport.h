@@ -8,6 +8,7 @@
 #include <deque>
 #include <map>
 #include <set>
+#include <string>
 
 namespace zk {
 
@@ -36,6 +37,9 @@ public:
     int round_trip = 0;
     // The error listen and connect give.
     int open_error = OK;
+    // Where the last connect went.
+    std::string connect_host;
+    int connect_port = 0;
 
     int listen(int port, int max_peers) override;
     int connect(std::string_view host, int port) override;

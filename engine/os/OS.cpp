@@ -1,6 +1,7 @@
 #include "engine/os/OS.h"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -124,6 +125,11 @@ std::string OS::name() { return SDL_GetPlatform(); }
 std::uint64_t OS::ticks_msec() {
     const auto since = std::chrono::steady_clock::now() - g_program_start;
     return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+}
+
+std::uint64_t OS::memory_in_use() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<std::uint64_t>(info.uordblks) + static_cast<std::uint64_t>(info.hblkhd);
 }
 
 std::string OS::engine_name() { return state().identity.name + " Engine"; }

@@ -51,6 +51,9 @@ public:
     // Milliseconds since the program started, from a steady clock: what animations that are a
     // function of the clock read.
     static std::uint64_t ticks_msec();
+    // Bytes the program's heap has handed out and not taken back; 0 where the allocator cannot
+    // tell.
+    static std::uint64_t memory_in_use();
 
     // Per-user folder for saves and logs. The identity's "<prefix>USER_DIR" overrides it so tests
     // never touch the real one; otherwise $XDG_DATA_HOME/<data_folder> or

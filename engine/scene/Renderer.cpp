@@ -11,7 +11,10 @@
 #include "engine/scene/CanvasLayer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 namespace zk {
 
@@ -39,6 +42,11 @@ Rect2 intersection(const Rect2& a, const Rect2& b) {
     const Vec2 lo(std::max(a.position.x, b.position.x), std::max(a.position.y, b.position.y));
     const Vec2 hi(std::min(a.end().x, b.end().x), std::min(a.end().y, b.end().y));
     return Rect2(lo, Vec2(std::max(hi.x - lo.x, 0.0), std::max(hi.y - lo.y, 0.0)));
+}
+
+std::vector<std::pair<const SceneTree*, Renderer*>>& attached() {
+    static std::vector<std::pair<const SceneTree*, Renderer*>> list;
+    return list;
 }
 
 bool visible_in(const Rect2& box, const Rect2& area) {
@@ -74,7 +82,10 @@ struct Renderer::Walk {
 
 Renderer::Renderer(std::unique_ptr<RenderBackend> backend) : _backend(std::move(backend)) {}
 
-Renderer::~Renderer() { _app_frames.disconnect(); }
+Renderer::~Renderer() {
+    _app_frames.disconnect();
+    std::erase_if(attached(), [this](const auto& entry) { return entry.second == this; });
+}
 
 std::unique_ptr<Renderer> Renderer::attach(App& app, SceneTree& tree) {
     std::unique_ptr<RenderBackend> backend;
@@ -90,7 +101,15 @@ std::unique_ptr<Renderer> Renderer::attach(App& app, SceneTree& tree) {
     auto renderer = std::make_unique<Renderer>(std::move(backend));
     Renderer* raw = renderer.get();
     raw->_app_frames = app.draw_frame.connect([raw, &app, &tree] { raw->draw(*tree.root(), app.window_size()); });
+    attached().emplace_back(&tree, raw);
     return renderer;
+}
+
+Renderer* Renderer::of(const SceneTree& tree) {
+    for (const auto& [t, renderer] : attached()) {
+        if (t == &tree) return renderer;
+    }
+    return nullptr;
 }
 
 void Renderer::draw(Node& root, Vec2 viewport_size) {
@@ -199,7 +218,13 @@ void Renderer::_finish_capture() {
     _capture_path.clear();
     std::string error = "no pixels: this run draws without GL";
     const std::optional<Image> image = _backend->capture();
-    const bool ok = image && image->save_png(path, &error);
+    _capture_error = FileError::IO;
+    if (image) {
+        errno = 0;
+        const bool saved = image->save_png(path, &error);
+        _capture_error = saved ? FileError::OK : errno != 0 ? file_error_from_errno(errno) : FileError::IO;
+    }
+    const bool ok = _capture_error == FileError::OK;
     if (!ok) std::fprintf(stderr, "Renderer: frame capture to %s failed: %s\n", path.c_str(), error.c_str());
     captured.emit(path, ok);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/Signal.h"
+#include "engine/os/FileError.h"
 #include "engine/render/RenderBackend.h"
 
 #include <memory>
@@ -26,6 +27,8 @@ public:
     // drawn on every draw_frame of the app until the renderer is destroyed. App and tree must
     // outlive the renderer.
     static std::unique_ptr<Renderer> attach(App& app, SceneTree& tree);
+    // The renderer attached to a tree, null when none is (a headless run, a test).
+    static Renderer* of(const SceneTree& tree);
 
     // One frame of everything under root, for a window of that size in pixels.
     void draw(Node& root, Vec2 viewport_size);
@@ -40,6 +43,9 @@ public:
     // Saves the next frame drawn as a PNG file, then emits captured(path, ok).
     void request_capture(std::string path);
     Signal<const std::string&, bool> captured;
+    // Why the last capture failed: the file's error, or IO when the frame had no pixels (drawn
+    // without GL); OK after a success.
+    FileError last_capture_error() const { return _capture_error; }
 
 private:
     struct Walk;
@@ -54,6 +60,7 @@ private:
     std::uint32_t _order = 0;
     std::string _capture_path;
     Connection _app_frames;
+    FileError _capture_error = FileError::OK;
 };
 
 }  // namespace zk

@@ -1,6 +1,7 @@
 #include "core/SafeConvert.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -78,6 +79,25 @@ std::int64_t SafeConvert::int_from_text(std::string_view text) {
         }
     }
     return value;
+}
+
+double SafeConvert::double_from_text(std::string_view text) {
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::general);
+    return error == std::errc() && stop == end && std::isfinite(value) ? value : 0.0;
+}
+
+std::vector<double> SafeConvert::doubles_from_list(std::string_view text) {
+    std::vector<double> values;
+    if (text.empty()) return values;
+    for (;;) {
+        const std::size_t comma = text.find(',');
+        values.push_back(double_from_text(text.substr(0, comma)));
+        if (comma == std::string_view::npos) return values;
+        text.remove_prefix(comma + 1);
+    }
 }
 
 std::int64_t SafeConvert::add_count(std::int64_t count, std::int64_t amount) {

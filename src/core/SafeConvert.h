@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace zk {
 
@@ -30,6 +31,11 @@ public:
     // Decimal digits with an optional sign, saturating; any other text is 0 (the debug
     // "--give-coins=" option counts text that is not a number as 0).
     static std::int64_t int_from_text(std::string_view text);
+    // A decimal number with an optional sign and fraction ("2", "-0.5", "1e3"); any other text,
+    // or one that is not finite, is 0 (the debug options count text that is not a number as 0).
+    static double double_from_text(std::string_view text);
+    // Comma-separated numbers, each read as by double_from_text: "1,,x,2" gives 1, 0, 0, 2.
+    static std::vector<double> doubles_from_list(std::string_view text);
     // count + amount for a coin balance or a counter: saturates instead of overflowing and never
     // goes below 0.
     static std::int64_t add_count(std::int64_t count, std::int64_t amount);

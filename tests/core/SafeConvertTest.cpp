@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace zk {
 namespace {
@@ -83,6 +84,23 @@ TEST(SafeConvert, CommandLineTextSaturatesAndNonNumbersAreZero) {
         {"1e3", 0},
     };
     for (const Case& c : cases) EXPECT_EQ(SafeConvert::int_from_text(c.text), c.expected) << c.text;
+}
+
+TEST(SafeConvert, CommandLineDecimalsReadWhollyOrAreZero) {
+    struct Case {
+        const char* text;
+        double expected;
+    };
+    const Case cases[] = {
+        {"2", 2.0},     {"-0.5", -0.5},  {"+1.25", 1.25}, {"1e3", 1000.0}, {".5", 0.5},
+        {"", 0.0},      {"abc", 0.0},    {"2s", 0.0},     {" 2", 0.0},     {"inf", 0.0},
+        {"nan", 0.0},   {"1e999", 0.0},  {"--3", 0.0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SafeConvert::double_from_text(c.text), c.expected) << c.text;
+    EXPECT_EQ(SafeConvert::doubles_from_list("1,,x,2.5"), (std::vector<double>{1.0, 0.0, 0.0, 2.5}));
+    EXPECT_EQ(SafeConvert::doubles_from_list("0.5"), (std::vector<double>{0.5}));
+    EXPECT_EQ(SafeConvert::doubles_from_list("3,"), (std::vector<double>{3.0, 0.0}));
+    EXPECT_TRUE(SafeConvert::doubles_from_list("").empty());
 }
 
 TEST(SafeConvert, CountsSaturateAndStayAtOrAboveZero) {

@@ -22,6 +22,13 @@ inline int listen_on_free_port(NetTransport& transport, int max_peers) {
     return 0;
 }
 
+// A port that was free a moment ago: listened on, then closed again for a program to take.
+template <class Transport>
+int free_port() {
+    Transport probe;
+    return listen_on_free_port(probe, 1);
+}
+
 // The events of each transport, kept in arrival order.
 struct Inbox {
     NetTransport* transport;

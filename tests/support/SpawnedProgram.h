@@ -1,6 +1,7 @@
 // Runs another program of the build (the game binary as a server, say) with an environment of
 // the test's choosing, and ends it when the test is done with it. The sanitizers' options of the
-// test's own environment go along, so a sanitized child reads the same suppressions.
+// test's own environment go along unless `env` sets them, so a sanitized child reads the same
+// suppressions.
 #pragma once
 
 #include <fcntl.h>
@@ -9,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -36,7 +38,9 @@ public:
         argv.push_back(nullptr);
         std::vector<std::string> full_env = env;
         for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
-            if (const char* value = std::getenv(name)) full_env.push_back(std::string(name) + "=" + value);
+            const std::string prefix = std::string(name) + "=";
+            const bool set = std::any_of(env.begin(), env.end(), [&](const std::string& e) { return e.starts_with(prefix); });
+            if (const char* value = std::getenv(name); value != nullptr && !set) full_env.push_back(prefix + value);
         }
         std::vector<char*> envp;
         for (const std::string& e : full_env) envp.push_back(const_cast<char*>(e.c_str()));

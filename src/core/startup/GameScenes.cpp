@@ -3,6 +3,8 @@
 #include "core/AudioManager.h"
 #include "core/GameManager.h"
 #include "core/SceneManager.h"
+#include "core/startup/Boot.h"
+#include "dev/BikeSheet.h"
 #include "engine/app/App.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/SceneTree.h"
@@ -48,6 +50,11 @@ void GameScenes::register_all() {
     SceneLoader::register_scene("scenes/race/OfflineRace", [] { return std::make_unique<OfflineRace>(); });
     SceneLoader::register_scene("scenes/race/OnlineRace", [] { return std::make_unique<OnlineRace>(); });
     SceneLoader::register_scene("scenes/server/ServerMain", [] { return std::make_unique<ServerMain>(); });
+}
+
+std::unique_ptr<Node> GameScenes::start_scene(bool debug) {
+    if (debug && OS::has_user_arg(BikeSheet::SWITCH)) return std::make_unique<BikeSheet>();
+    return std::make_unique<Boot>(debug);
 }
 
 void GameScenes::add_singletons(SceneTree& tree, NetworkNode::TransportFactory transports) {

@@ -2,11 +2,15 @@
 // singletons under the tree's root in their start order.
 #pragma once
 
+#include "engine/os/OS.h"
 #include "multiplayer/NetworkNode.h"
+
+#include <memory>
 
 namespace zk {
 
 class App;
+class Node;
 class SceneTree;
 
 class GameScenes {
@@ -14,6 +18,9 @@ public:
     GameScenes() = delete;
 
     static void register_all();
+    // The first scene of a run: the start scene, or in a debug build with the bike sheet's
+    // switch the bike sheet, which reads its own options.
+    static std::unique_ptr<Node> start_scene(bool debug = OS::is_debug_build());
     // GameManager starts before AudioManager, which reads whether this is the server. The network
     // node opens its connections with `transports` (ENet when empty).
     static void add_singletons(SceneTree& tree, NetworkNode::TransportFactory transports = {});

@@ -17,7 +17,7 @@
 #include "multiplayer/LobbyManager.h"
 #include "multiplayer/NetworkNode.h"
 #include "race/scenes/OnlineRace.h"
-#include "support/FolderProgram.h"
+#include "support/GameProcess.h"
 #include "support/NetLoopback.h"
 #include "ui/NeonButton.h"
 #include "ui/menus/LevelScreen.h"
@@ -68,7 +68,7 @@ public:
     int port = 0;
 
 private:
-    test::FolderProgram _program;
+    test::GameProcess _program;
 };
 
 const LobbyManager& lobby() { return *NetworkNode::instance()->lobby(); }
@@ -212,7 +212,7 @@ TEST(OnlineMenuWalk, TracksLevelSettingsAndARoomOnARealServerWhoseRaceStartsForT
         // The friend gets the code (here through a file) and joins with it.
         const std::string code_file = root.file(std::string("code_") + size.name);
         ASSERT_EQ(Files::write_text(code_file, code), FileError::OK);
-        test::FolderProgram guest(root, std::string("guest_") + size.name);
+        test::GameProcess guest(root, std::string("guest_") + size.name);
         ASSERT_TRUE(guest.start("zk_online_client", {"--port=" + std::to_string(server.port), "--name=Bel",
                                                      "--role=guest", "--code-file=" + code_file,
                                                      "--report=" + Files::join(guest.dir, "report.json")}));

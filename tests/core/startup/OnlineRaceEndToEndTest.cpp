@@ -8,7 +8,7 @@
 #include "engine/os/Files.h"
 #include "engine/os/JsonText.h"
 #include "save/SaveManager.h"
-#include "support/FolderProgram.h"
+#include "support/GameProcess.h"
 #include "support/NetLoopback.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +27,7 @@ struct Scenario {
 };
 void PrintTo(const Scenario& s, std::ostream* out) { *out << s.name; }
 
-using Program = test::FolderProgram;
+using Program = test::GameProcess;
 
 class OnlineRaceEndToEnd : public ::testing::TestWithParam<Scenario> {};
 

@@ -3,6 +3,7 @@
 #include "core/startup/Boot.h"
 #include "core/startup/GameScenes.h"
 #include "data/GameData.h"
+#include "dev/BikeSheet.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/SceneTree.h"
@@ -169,6 +170,14 @@ INSTANTIATE_TEST_SUITE_P(
                       BootCase{"server", {"--server"}, false, "scenes/server/ServerMain"},
                       BootCase{"exit", {"--give-coins=5", "--exit"}, true, ""}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST_F(StartUp, TheBikeSheetSwitchOpensTheSheetInDebugBuildsOnly) {
+    OS::set_user_args({"--bike-sheet", "--race"});
+    EXPECT_NE(dynamic_cast<BikeSheet*>(GameScenes::start_scene(true).get()), nullptr);
+    EXPECT_NE(dynamic_cast<Boot*>(GameScenes::start_scene(false).get()), nullptr);
+    OS::set_user_args({"--race"});
+    EXPECT_NE(dynamic_cast<Boot*>(GameScenes::start_scene(true).get()), nullptr);
+}
 
 TEST_F(StartUp, DevRaceTakesTheProfileThenTheSwitches) {
     OS::set_user_args({"--race", "--track=a", "--bike=b", "--track=c"});

@@ -1,3 +1,4 @@
+#include "engine/app/App.h"
 #include "engine/core/SceneTree.h"
 #include "engine/math/MathUtil.h"
 #include "engine/render/RecordingBackend.h"
@@ -13,6 +14,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -405,6 +407,33 @@ TEST_F(RendererTest, ArcsWithGivenSegmentsStayPolygonal) {
     ASSERT_EQ(list.commands().size(), 1u);
     EXPECT_EQ(list.vertices()[0].edge.kind, EdgeKind::STROKE);
     EXPECT_GE(list.commands()[0].triangle_count(), 12u);
+}
+
+}  // namespace
+}  // namespace zk
+
+namespace zk {
+namespace {
+
+TEST(RendererAttached, IsFoundFromItsTreeWhileItLivesAndTellsWhyACaptureFailed) {
+    App app;
+    ASSERT_TRUE(app.init(AppConfig{"attach test", 64, 48, true, false}));  // headless: nothing has pixels
+    SceneTree tree;
+    const SceneTree other;
+    EXPECT_EQ(Renderer::of(tree), nullptr);
+    {
+        std::unique_ptr<Renderer> renderer = Renderer::attach(app, tree);
+        EXPECT_EQ(Renderer::of(tree), renderer.get());
+        EXPECT_EQ(Renderer::of(other), nullptr);
+        std::vector<bool> results;
+        renderer->captured.connect([&](const std::string&, bool ok) { results.push_back(ok); });
+        renderer->request_capture("never.png");
+        renderer->draw(*tree.root(), {64.0, 48.0});
+        EXPECT_EQ(results, std::vector<bool>{false});
+        EXPECT_EQ(renderer->last_capture_error(), FileError::IO);
+    }
+    EXPECT_EQ(Renderer::of(tree), nullptr);
+    app.shutdown();
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// One program of the build started with a folder of its own for its user data and its output,
-// for tests that run the game binary as a server or headless players beside them.
+// One program of the build (the game binary, the headless test player) run as a process with a
+// folder of its own for its user data and its output, which the test reads back.
 #pragma once
 
 #include "engine/os/Files.h"
@@ -11,8 +11,11 @@
 
 namespace zk::test {
 
-struct FolderProgram {
-    FolderProgram(const TempDir& root, const std::string& name) : dir(root.file(name)) { Files::make_dirs(dir); }
+struct GameProcess {
+    GameProcess(const TempDir& root, const std::string& name) : dir(root.file(name)) { Files::make_dirs(dir); }
+
+    // The program's environment is only its folder, the system's PATH and `extra_env` (besides
+    // the sanitizers' settings that every spawned program takes along).
     bool start(const std::string& binary, const std::vector<std::string>& args, const std::vector<std::string>& extra_env = {}) {
         std::vector<std::string> env = {"HOME=" + dir, "ZOVAKRANT_USER_DIR=" + dir, "PATH=/usr/bin:/bin"};
         env.insert(env.end(), extra_env.begin(), extra_env.end());
@@ -24,8 +27,9 @@ struct FolderProgram {
         return text;
     }
     std::string log() const { return read("logs/game.log"); }
+    std::string output() const { return read("output.txt"); }
     // What a failed program leaves: its log and what it printed (a sanitizer's report goes there).
-    std::string account() const { return log() + "\n--- output ---\n" + read("output.txt"); }
+    std::string account() const { return log() + "\n--- output ---\n" + output(); }
 
     std::string dir;
     SpawnedProgram process;

@@ -1,0 +1,44 @@
+// A developer scene that draws every bike of the catalogue side by side (or a chosen few,
+// larger) in a chosen wear, to look at the bike art of all bikes at once; with --shot= it saves
+// the picture as a PNG file and quits. It reads its own options: --bikes=, --cond= and --shot=.
+#pragma once
+
+#include "data/VehicleData.h"
+#include "engine/math/Color.h"
+#include "engine/ui/Control.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zk {
+
+class BikeSheet : public Control {
+public:
+    // The start-up switch that opens the sheet instead of the game, in debug builds.
+    static constexpr const char* SWITCH = "--bike-sheet";
+    static constexpr Color BACKGROUND{0.22, 0.28, 0.36};
+    static constexpr Color GROUND{0.4, 0.2, 0.14};
+    static constexpr double GROUND_FROM = 0.78;  // of the height
+    static constexpr double BIKES_AT = 0.5;
+    static constexpr double NAME_BASELINE = 0.9;
+    static constexpr int NAME_SIZE = 30;  // px
+    static constexpr double SCALE_ALL = 1.35;
+    static constexpr double SCALE_CHOSEN = 3.0;
+    static constexpr double WHEEL_TURN = 0.3;  // rad
+    static constexpr double SHOT_DELAY = 0.6;  // s from the start to the picture
+
+    BikeSheet();
+
+    // The catalogue's bikes by price; with ids, only those among them, still in that order.
+    static std::vector<std::shared_ptr<const VehicleData>> bikes(const std::vector<std::string>* ids);
+
+protected:
+    void ready() override;
+    void draw() override;
+
+private:
+    void _save_and_quit(const std::string& path);
+};
+
+}  // namespace zk
