@@ -15,6 +15,7 @@
 #include "vehicles/BikeCondition.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string_view>
 
@@ -62,26 +63,47 @@ void BikeSheet::ready() {
     tree()->create_timer(SHOT_DELAY)->timeout.connect(this, [this, path] { _save_and_quit(path); });
 }
 
+BikeSheet::Layout BikeSheet::layout(Vec2 area, int count, double scale) {
+    Layout best;
+    best.scale = 0.0;
+    for (int rows = 1; rows <= std::max(count, 1); ++rows) {
+        const int columns = std::max((count + rows - 1) / rows, 1);
+        const double cell = area.x / static_cast<double>(columns);
+        const double band = area.y / static_cast<double>(rows);
+        const double fits = std::min({scale, cell / BIKE_SPAN, band / BIKE_TALL});
+        if (fits > best.scale) best = {rows, columns, fits};
+        if (fits >= scale) break;
+    }
+    return best;
+}
+
 void BikeSheet::draw() {
     const Vec2 area = size();
     draw_rect(Rect2({0.0, 0.0}, area), BACKGROUND);
-    draw_rect(Rect2({0.0, area.y * GROUND_FROM}, {area.x, area.y * (1.0 - GROUND_FROM)}), GROUND);
 
     const std::optional<std::vector<std::string>> ids = chosen_ids();
     const std::vector<std::shared_ptr<const VehicleData>> list = bikes(ids ? &*ids : nullptr);
+    const Layout grid = layout(area, static_cast<int>(list.size()), ids ? SCALE_CHOSEN : SCALE_ALL);
+    const double band = area.y / static_cast<double>(grid.rows);
+    for (int row = 0; row < grid.rows; ++row) {
+        const double top = band * static_cast<double>(row);
+        draw_rect(Rect2({0.0, top + band * GROUND_FROM}, {area.x, band * (1.0 - GROUND_FROM)}), GROUND);
+    }
     if (list.empty()) return;
-    const double scale = ids ? SCALE_CHOSEN : SCALE_ALL;
     BikeCondition condition;
     wear(condition);
-    const double cell = area.x / static_cast<double>(list.size());
+    const double cell = area.x / static_cast<double>(grid.columns);
+    const int name_size = static_cast<int>(std::lround(NAME_SIZE * std::min(1.0, grid.scale / SCALE_ALL)));
     const std::shared_ptr<const Font> font = GameLook::heading_font();
     for (std::size_t i = 0; i < list.size(); ++i) {
-        const double centre = cell * (static_cast<double>(i) + 0.5);
-        BikeArt::draw_static(*this, *list[i], {centre, area.y * BIKES_AT}, scale, WHEEL_TURN, true, condition.look());
+        const int row = static_cast<int>(i) / grid.columns;
+        const double top = band * static_cast<double>(row);
+        const double centre = cell * (static_cast<double>(static_cast<int>(i) % grid.columns) + 0.5);
+        BikeArt::draw_static(*this, *list[i], {centre, top + band * BIKES_AT}, grid.scale, WHEEL_TURN, true, condition.look());
         if (font == nullptr) continue;
         const std::string name = MenuScreen::upper(list[i]->display_name);
-        const double width = font->string_width(name, NAME_SIZE);
-        draw_string(*font, {centre - width * 0.5, area.y * NAME_BASELINE}, name, NAME_SIZE, Color::WHITE);
+        const double width = font->string_width(name, name_size);
+        draw_string(*font, {centre - width * 0.5, top + band * NAME_BASELINE}, name, name_size, Color::WHITE);
     }
 }
 

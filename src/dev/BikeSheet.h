@@ -1,10 +1,12 @@
 // A developer scene that draws every bike of the catalogue side by side (or a chosen few,
 // larger) in a chosen wear, to look at the bike art of all bikes at once; with --shot= it saves
 // the picture as a PNG file and quits. It reads its own options: --bikes=, --cond= and --shot=.
+// Bikes that would overlap in one row are laid out in rows, a little smaller where needed.
 #pragma once
 
 #include "data/VehicleData.h"
 #include "engine/math/Color.h"
+#include "engine/math/Vec2.h"
 #include "engine/ui/Control.h"
 
 #include <memory>
@@ -27,6 +29,18 @@ public:
     static constexpr double SCALE_CHOSEN = 3.0;
     static constexpr double WHEEL_TURN = 0.3;  // rad
     static constexpr double SHOT_DELAY = 0.6;  // s from the start to the picture
+    // Room a bike with its rider and its name needs at scale 1, px.
+    static constexpr double BIKE_SPAN = 210.0;
+    static constexpr double BIKE_TALL = 230.0;
+
+    struct Layout {
+        int rows = 1;
+        int columns = 1;
+        double scale = 1.0;
+    };
+    // One row of `count` cells at `scale` when the bikes fit side by side; otherwise the number of
+    // rows that shows them largest without overlap, never above `scale`.
+    static Layout layout(Vec2 area, int count, double scale);
 
     BikeSheet();
 
