@@ -21,9 +21,10 @@ test: build
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, in build-asan/: any
 # finding stops the test it is in. Leaks of the system libraries are listed, with the reason, in
-# .ci/lsan.supp.
+# .ci/lsan.supp. GCC's instrumentation makes -Wmaybe-uninitialized see uninitialised members
+# inside the standard library (std::regex) where there are none; the plain build keeps the check.
 SANITIZE_FLAGS := -fsanitize=address,undefined,float-cast-overflow,float-divide-by-zero \
-	-fno-sanitize-recover=all -fno-omit-frame-pointer
+	-fno-sanitize-recover=all -fno-omit-frame-pointer -Wno-maybe-uninitialized
 SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/.ci/lsan.supp:print_suppressions=0

@@ -62,7 +62,8 @@ public:
     std::string room_of(const std::vector<int>& peers, const std::string& track = "valle_rojo") {
         call(peers[0], "srv_create_room", Json::array({"rookie", track}));
         const Call state = last(peers[0], "cli_room_state");
-        const std::string code = state.args[0].value("code", "");
+        const Json* room = state.args.empty() ? nullptr : &state.args[0];
+        const std::string code = room != nullptr && room->contains("code") ? (*room)["code"].get<std::string>() : "";
         for (std::size_t i = 1; i < peers.size(); ++i) {
             call(peers[i], "srv_join_room", Json::array({code, "rookie"}));
             call(peers[i], "srv_set_ready", Json::array({true}));
