@@ -10,6 +10,7 @@
 #include "engine/scene/Camera2D.h"
 #include "engine/scene/CanvasLayer.h"
 #include "engine/scene/Renderer.h"
+#include "engine/scene/ShaderRect.h"
 #include "support/TestCanvas.h"
 #include "support/TestMotorcycle.h"
 #include "vehicles/Chassis.h"
@@ -17,6 +18,7 @@
 #include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -118,6 +120,92 @@ TEST_F(DarknessShader, TheLampIsLitBehindItIsDarkAndTheBeamFadesAlongItsAxis) {
     EXPECT_NEAR(alpha_at(LAMP + Vec2{1000, 0}), full, 0.02);
     // Off the axis by more than the beam's edge there is no beam.
     EXPECT_NEAR(alpha_at(LAMP + Vec2{200, -200 * std::tan(0.5)}), full, 0.02);
+}
+
+// The shader runs only over the spans where light may fall, the rest is plain blue-black: the
+// picture must be the one a single full-screen pass of the shader draws, for lamps anywhere,
+// turned any way, weak or strong.
+class DarknessSpans : public ::testing::Test {
+protected:
+    static constexpr int W = 1280, H = 720;
+
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        if (!app.init(AppConfig{"darkness", W, H, false, false}) || !app.has_window()) GTEST_SKIP() << "no GL ES display";
+        auto backend = std::make_unique<GlBackend>();
+        if (!backend->ok()) GTEST_SKIP() << "no GL ES backend";
+        renderer = std::make_unique<Renderer>(std::move(backend));
+    }
+
+    // Over a picture with detail in it, so that any pixel covered twice or not at all shows.
+    Image shoot(const NightDarkness::Light& light, bool one_pass) {
+        SceneTree tree;
+        auto* under = tree.root()->make_child<test::TestCanvas>();
+        under->paint = [](test::TestCanvas& c) {
+            for (int i = 0; i < 16; ++i) {
+                c.draw_rect(Rect2(i * W / 16.0, 0, W / 16.0, H), Color{0.3 + 0.04 * i, 0.9 - 0.05 * i, 0.6});
+            }
+        };
+        auto* dark = tree.root()->make_child<NightDarkness>();
+        const std::shared_ptr<ShaderMaterial> material = dark->material();
+        material->set_param("moto_px", light.moto_px);
+        material->set_param("beam_dir", light.beam_dir);
+        material->set_param("glow_radius", light.glow_radius);
+        material->set_param("beam_length", light.beam_length);
+        material->set_param("beam_width", light.beam_width);
+        if (one_pass) {
+            dark->set_visible(false);
+            auto* layer = tree.root()->make_child<CanvasLayer>();
+            layer->set_layer(NightDarkness::LAYER);
+            layer->make_child<ShaderRect>()->set_material(material);
+        }
+        glViewport(0, 0, W, H);
+        glClear(GL_COLOR_BUFFER_BIT);
+        renderer->draw(*tree.root(), {W, H});
+        glFinish();
+        std::optional<Image> shot = renderer->capture();
+        return shot ? *shot : Image(1, 1);
+    }
+
+    App app;
+    std::unique_ptr<Renderer> renderer;
+};
+
+TEST_F(DarknessSpans, DrawTheSamePictureAsOneFullScreenPassOfTheShader) {
+    struct Lamp {
+        const char* what;
+        Vec2 at;
+        double rotation, power;
+    };
+    const Lamp lamps[] = {
+        {"level, ahead to the right", {400.5, 420.0}, 0.0, 1.0},
+        {"flipped, pointing back", {900.0, 300.0}, PI, 1.0},
+        {"nose up, strongest lamp", {300.0, 600.0}, -0.7, 2.5},
+        {"nose down, weak lamp", {640.0, 120.0}, 1.1, 0.5},
+        {"straight up from the bottom edge", {700.0, 719.0}, -PI / 2.0, 1.0},
+        {"off the screen, beam reaching in", {-200.0, 360.0}, 0.2, 1.0},
+        {"so strong the beam's edge passes a right angle", {640.0, 360.0}, 0.4, 14.0},
+    };
+    for (const Lamp& lamp : lamps) {
+        const NightDarkness::Light light = NightDarkness::light_for(lamp.at, lamp.rotation, lamp.power, {1, 1});
+        const Image spans = shoot(light, false);
+        const Image whole = shoot(light, true);
+        ASSERT_EQ(spans.width(), W) << lamp.what;
+        ASSERT_EQ(whole.width(), W) << lamp.what;
+        // The outermost pixels are left out: the full-screen rectangle smooths its own edges
+        // there, and may leave one a level lighter.
+        int worst = 0, differing = 0;
+        for (int y = 1; y < H - 1; ++y) {
+            for (int x = 1; x < W - 1; ++x) {
+                const Color a = spans.pixel(x, y), b = whole.pixel(x, y);
+                const double d = std::max({std::fabs(a.r - b.r), std::fabs(a.g - b.g), std::fabs(a.b - b.b)});
+                const int levels = static_cast<int>(std::lround(d * 255.0));
+                worst = std::max(worst, levels);
+                differing += levels > 0 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(worst, 0) << lamp.what << ": " << differing << " pixels differ from one full-screen pass";
+    }
 }
 
 }  // namespace
