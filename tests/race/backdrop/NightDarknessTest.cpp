@@ -77,11 +77,10 @@ TEST(NightDarkness, TheLayerLightsFromTheLampOnTheChassisOfItsBike) {
     EXPECT_NEAR(std::get<double>(*dark->material()->param("glow_radius")), 46.0 * 1.9, 1e-9);
 }
 
-// White everywhere under the darkness, so each pixel shows how dark the shader made it.
-class DarknessShader : public ::testing::Test {
+// A window drawn through the real GL ES backend, and its picture read back.
+class DarknessWindow : public ::testing::Test {
 protected:
     static constexpr int W = 1280, H = 720;
-    static constexpr Vec2 LAMP{100.5, 360.5};  // a pixel's centre, so that pixel is the lamp itself
 
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -89,23 +88,39 @@ protected:
         auto backend = std::make_unique<GlBackend>();
         if (!backend->ok()) GTEST_SKIP() << "no GL ES backend";
         renderer = std::make_unique<Renderer>(std::move(backend));
+    }
+
+    std::optional<Image> picture(SceneTree& tree) {
+        glViewport(0, 0, W, H);
+        glClear(GL_COLOR_BUFFER_BIT);
+        renderer->draw(*tree.root(), {W, H});
+        glFinish();
+        return renderer->capture();
+    }
+
+    App app;
+    std::unique_ptr<Renderer> renderer;
+};
+
+// White everywhere under the darkness, so each pixel shows how dark the shader made it.
+class DarknessShader : public DarknessWindow {
+protected:
+    static constexpr Vec2 LAMP{100.5, 360.5};  // a pixel's centre, so that pixel is the lamp itself
+
+    void SetUp() override {
+        DarknessWindow::SetUp();
+        if (IsSkipped()) return;
         auto* white = tree.root()->make_child<test::TestCanvas>();
         white->paint = [](test::TestCanvas& c) { c.draw_rect(Rect2(0, 0, W, H), Color::WHITE); };
         dark = tree.root()->make_child<NightDarkness>();
         dark->material()->set_param("moto_px", LAMP);
         dark->material()->set_param("beam_dir", Vec2{1, 0});
-        glViewport(0, 0, W, H);
-        glClear(GL_COLOR_BUFFER_BIT);
-        renderer->draw(*tree.root(), {W, H});
-        glFinish();
-        shot = renderer->capture();
+        shot = picture(tree);
         ASSERT_TRUE(shot);
     }
     // The darkness's alpha at a point, read back from white under the blue-black.
     double alpha_at(Vec2 p) const { return 1.0 - shot->pixel(static_cast<int>(p.x), static_cast<int>(p.y)).r; }
 
-    App app;
-    std::unique_ptr<Renderer> renderer;
     SceneTree tree;
     NightDarkness* dark = nullptr;
     std::optional<Image> shot;
@@ -125,18 +140,8 @@ TEST_F(DarknessShader, TheLampIsLitBehindItIsDarkAndTheBeamFadesAlongItsAxis) {
 // The shader runs only over the spans where light may fall, the rest is plain blue-black: the
 // picture must be the one a single full-screen pass of the shader draws, for lamps anywhere,
 // turned any way, weak or strong.
-class DarknessSpans : public ::testing::Test {
+class DarknessSpans : public DarknessWindow {
 protected:
-    static constexpr int W = 1280, H = 720;
-
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        if (!app.init(AppConfig{"darkness", W, H, false, false}) || !app.has_window()) GTEST_SKIP() << "no GL ES display";
-        auto backend = std::make_unique<GlBackend>();
-        if (!backend->ok()) GTEST_SKIP() << "no GL ES backend";
-        renderer = std::make_unique<Renderer>(std::move(backend));
-    }
-
     // Over a picture with detail in it, so that any pixel covered twice or not at all shows.
     Image shoot(const NightDarkness::Light& light, bool one_pass) {
         SceneTree tree;
@@ -159,16 +164,9 @@ protected:
             layer->set_layer(NightDarkness::LAYER);
             layer->make_child<ShaderRect>()->set_material(material);
         }
-        glViewport(0, 0, W, H);
-        glClear(GL_COLOR_BUFFER_BIT);
-        renderer->draw(*tree.root(), {W, H});
-        glFinish();
-        std::optional<Image> shot = renderer->capture();
+        std::optional<Image> shot = picture(tree);
         return shot ? *shot : Image(1, 1);
     }
-
-    App app;
-    std::unique_ptr<Renderer> renderer;
 };
 
 TEST_F(DarknessSpans, DrawTheSamePictureAsOneFullScreenPassOfTheShader) {
