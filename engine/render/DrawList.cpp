@@ -90,7 +90,11 @@ void DrawList::end() {
     double y0 = _has_bounds ? _bounds.position.y : static_cast<double>(_vertices[cmd.first_vertex].y);
     double x1 = _has_bounds ? _bounds.end().x : x0;
     double y1 = _has_bounds ? _bounds.end().y : y0;
+    cmd.smoothed = false;
+    cmd.opaque_colors = true;
     for (std::size_t i = cmd.first_vertex; i < _vertices.size(); ++i) {
+        cmd.smoothed = cmd.smoothed || _vertices[i].edge.kind != EdgeKind::NONE;
+        cmd.opaque_colors = cmd.opaque_colors && (_vertices[i].rgba >> 24U) == 0xFFU;
         x0 = std::min<double>(x0, _vertices[i].x);
         y0 = std::min<double>(y0, _vertices[i].y);
         x1 = std::max<double>(x1, _vertices[i].x);

@@ -79,6 +79,10 @@ struct DrawCommand {
     double width = 0.0;   // line width, 0 for fills
     bool antialiased = false;
     std::string text;     // TEXT only
+    // Set when the command ends. smoothed: some vertex's shape smooths its own outline (an
+    // EdgeKind other than NONE); opaque_colors: every vertex colour has full alpha.
+    bool smoothed = false;
+    bool opaque_colors = false;
 
     std::uint32_t triangle_count() const { return index_count / 3; }
 };

@@ -8,14 +8,29 @@
 
 namespace zk {
 
-struct GlPrograms::Material {
+namespace {
+
+constexpr int SMOOTH = 1;  // index of the variant that smooths outlines; 0 serves plain triangles
+
+}  // namespace
+
+// One linked program and where its uniforms sit.
+struct GlPrograms::Program {
     GLuint id = 0;
-    bool compiled = false;
-    bool failed = false;
-    std::string source;  // the material's, kept for compiling on the drawing thread
     GLint u_items = -1, u_viewport = -1, u_texture = -1, u_viewport_px = -1, u_px_scale = -1, u_drawable_h = -1;
     std::vector<std::pair<std::string, GLint>> locations;
-    std::weak_ptr<const ShaderMaterial> material;
+
+    bool link(const std::string& fragment, std::string& log) {
+        id = link_canvas_program(fragment, log);
+        if (id == 0) return false;
+        u_items = glGetUniformLocation(id, "u_items");
+        u_viewport = glGetUniformLocation(id, "u_viewport");
+        u_texture = glGetUniformLocation(id, "u_texture");
+        u_viewport_px = glGetUniformLocation(id, "viewport_px");
+        u_px_scale = glGetUniformLocation(id, "zk_px_scale");
+        u_drawable_h = glGetUniformLocation(id, "zk_drawable_height");
+        return true;
+    }
 
     GLint location(const std::string& name) {
         for (const auto& [known, at] : locations) {
@@ -23,28 +38,6 @@ struct GlPrograms::Material {
         }
         locations.emplace_back(name, glGetUniformLocation(id, name.c_str()));
         return locations.back().second;
-    }
-
-    // Compiles the program the first time; false when it does not compile.
-    bool ready() {
-        if (!compiled) {
-            compiled = true;
-            std::string log;
-            id = link_canvas_program(material_fragment_source(source), log);
-            failed = id == 0;
-            if (failed) {
-                std::fprintf(stderr, "GlBackend: a shader material does not compile; its items are not drawn:\n%s\n",
-                             log.c_str());
-            } else {
-                u_items = glGetUniformLocation(id, "u_items");
-                u_viewport = glGetUniformLocation(id, "u_viewport");
-                u_texture = glGetUniformLocation(id, "u_texture");
-                u_viewport_px = glGetUniformLocation(id, "viewport_px");
-                u_px_scale = glGetUniformLocation(id, "zk_px_scale");
-                u_drawable_h = glGetUniformLocation(id, "zk_drawable_height");
-            }
-        }
-        return !failed;
     }
 
     void set(const Params& params) {
@@ -61,23 +54,49 @@ struct GlPrograms::Material {
     }
 };
 
-GlPrograms::GlPrograms() {
-    std::string log;
-    _builtin = link_canvas_program(default_fragment_source(), log);
-    if (_builtin == 0) {
-        std::fprintf(stderr, "GlBackend: the built-in shaders do not compile: %s\n", log.c_str());
-        return;
+struct GlPrograms::Material {
+    Program variants[2];
+    bool compiled[2] = {false, false};
+    bool failed = false;
+    std::string source;  // the material's, kept for compiling on the drawing thread
+    std::weak_ptr<const ShaderMaterial> material;
+
+    // Compiles the variant the first time; null when the material does not compile.
+    Program* ready(bool smooth) {
+        const int v = smooth ? SMOOTH : 0;
+        if (!compiled[v] && !failed) {
+            compiled[v] = true;
+            std::string log;
+            failed = !variants[v].link(material_fragment_source(source, smooth), log);
+            if (failed) {
+                std::fprintf(stderr, "GlBackend: a shader material does not compile; its items are not drawn:\n%s\n",
+                             log.c_str());
+            }
+        }
+        return failed ? nullptr : &variants[v];
     }
-    _u_items = glGetUniformLocation(_builtin, "u_items");
-    _u_viewport = glGetUniformLocation(_builtin, "u_viewport");
-    _u_texture = glGetUniformLocation(_builtin, "u_texture");
+};
+
+GlPrograms::GlPrograms() : _builtin(std::make_unique<Program[]>(2)) {
+    std::string log;
+    for (const int v : {0, SMOOTH}) {
+        if (!_builtin[v].link(default_fragment_source(v == SMOOTH), log)) {
+            std::fprintf(stderr, "GlBackend: the built-in shaders do not compile: %s\n", log.c_str());
+            return;
+        }
+    }
+    _ok = true;
 }
 
 GlPrograms::~GlPrograms() {
     for (auto& [id, p] : _materials) {
-        if (p->id != 0) glDeleteProgram(p->id);
+        for (const Program& program : p->variants) {
+            if (program.id != 0) glDeleteProgram(program.id);
+        }
     }
-    if (_builtin != 0) glDeleteProgram(_builtin);
+    for (const int v : {0, SMOOTH}) {
+        if (_builtin[v].id != 0) glDeleteProgram(_builtin[v].id);
+    }
 }
 
 GlPrograms::Material* GlPrograms::of(const ShaderMaterial& material) {
@@ -92,9 +111,11 @@ GlPrograms::Material* GlPrograms::of(const ShaderMaterial& material) {
 
 void GlPrograms::sweep() {
     std::erase_if(_materials, [this](const auto& entry) {
-        const Material& program = *entry.second;
-        if (!program.material.expired()) return false;
-        if (program.id != 0) _doomed.push_back(program.id);
+        const Material& material = *entry.second;
+        if (!material.material.expired()) return false;
+        for (const Program& program : material.variants) {
+            if (program.id != 0) _doomed.push_back(program.id);
+        }
         return true;
     });
 }
@@ -104,26 +125,22 @@ void GlPrograms::upload() {
     _doomed.clear();
 }
 
-bool GlPrograms::use(Material* material, const Params& params, Vec2 viewport, Vec2 drawable) {
-    GLuint program = _builtin;
-    GLint u_items = _u_items, u_viewport = _u_viewport, u_texture = _u_texture;
+bool GlPrograms::use(Material* material, bool smooth, const Params& params, Vec2 viewport, Vec2 drawable) {
+    Program* program = &_builtin[smooth ? SMOOTH : 0];
     if (material != nullptr) {
-        if (!material->ready()) return false;
-        program = material->id;
-        u_items = material->u_items;
-        u_viewport = material->u_viewport;
-        u_texture = material->u_texture;
+        program = material->ready(smooth);
+        if (program == nullptr) return false;
     }
-    glUseProgram(program);
-    glUniform1i(u_items, ITEM_UNIT);
-    glUniform1i(u_texture, TEXTURE_UNIT);
-    glUniform2f(u_viewport, static_cast<float>(viewport.x), static_cast<float>(viewport.y));
+    glUseProgram(program->id);
+    glUniform1i(program->u_items, ITEM_UNIT);
+    glUniform1i(program->u_texture, TEXTURE_UNIT);
+    glUniform2f(program->u_viewport, static_cast<float>(viewport.x), static_cast<float>(viewport.y));
     if (material != nullptr) {
-        glUniform2f(material->u_viewport_px, static_cast<float>(viewport.x), static_cast<float>(viewport.y));
-        glUniform2f(material->u_px_scale, static_cast<float>(viewport.x / drawable.x),
+        glUniform2f(program->u_viewport_px, static_cast<float>(viewport.x), static_cast<float>(viewport.y));
+        glUniform2f(program->u_px_scale, static_cast<float>(viewport.x / drawable.x),
                     static_cast<float>(viewport.y / drawable.y));
-        glUniform1f(material->u_drawable_h, static_cast<float>(drawable.y));
-        material->set(params);
+        glUniform1f(program->u_drawable_h, static_cast<float>(drawable.y));
+        program->set(params);
     }
     return true;
 }

@@ -1,6 +1,7 @@
 // The GL backend's program cache: the built-in canvas program, and one program per shader
 // material, compiled the first time the material is drawn (on the thread that holds the context)
-// and deleted once the material is gone.
+// and deleted once the material is gone. Each comes in two variants: one that smooths the
+// outlines of round shapes, strokes and boxes, and a cheaper one for runs of plain triangles.
 #pragma once
 
 #include "engine/math/Vec2.h"
@@ -27,7 +28,7 @@ public:
     GlPrograms& operator=(const GlPrograms&) = delete;
 
     // False when the built-in program did not compile.
-    bool ok() const { return _builtin != 0; }
+    bool ok() const { return _ok; }
 
     // Reading a frame, without GL: the material's program, known from its first frame on.
     Material* of(const ShaderMaterial& material);
@@ -36,13 +37,16 @@ public:
 
     // Handing the frame to GL.
     void upload();
-    // Makes a run's program current (null: the built-in one) with the frame's uniforms and the
-    // material's parameters; false when the material's program does not compile.
-    bool use(Material* material, const Params& params, Vec2 viewport, Vec2 drawable);
+    // Makes a run's program current (null: the built-in one), smoothing outlines or serving only
+    // plain triangles, with the frame's uniforms and the material's parameters; false when the
+    // material's program does not compile.
+    bool use(Material* material, bool smooth, const Params& params, Vec2 viewport, Vec2 drawable);
 
 private:
-    unsigned _builtin = 0;
-    int _u_items = -1, _u_viewport = -1, _u_texture = -1;
+    struct Program;
+
+    std::unique_ptr<Program[]> _builtin;  // plain, smoothing
+    bool _ok = false;
     std::unordered_map<std::uint64_t, std::unique_ptr<Material>> _materials;
     std::vector<unsigned> _doomed;
 };

@@ -18,6 +18,13 @@ constexpr std::size_t FLUSH_TRIANGLES = 8192;
 
 const void* byte_offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
+// Plain colour of full alpha on plain triangles, under no material that could change it: each
+// pixel is the colour itself whether blended or not, and unblended a rasterizer skips the read
+// of what lies beneath, and on the CPU may drop what it hides altogether.
+bool is_opaque(const DrawCommand& cmd, const FrameItem& item, const GlTextures::Ref& ref) {
+    return ref.plain() && !cmd.smoothed && cmd.opaque_colors && item.material == nullptr && item.modulate.a >= 1.0;
+}
+
 }  // namespace
 
 // Consecutive pieces that share program, clip and texture: one program and texture setup, and
@@ -31,13 +38,17 @@ struct GlRuns::Run {
     GlPrograms::Params params;                // the material's, as of this frame
     bool clipped = false;
     Rect2 clip;
+    bool smooth = true;   // some piece smooths its outlines
+    bool opaque = false;  // every pixel it draws is opaque: drawn without blending
     std::uint32_t first_piece = 0;  // into _pieces
     std::uint32_t piece_count = 0;
     std::uint32_t first_span = 0;   // into _spans
     std::uint32_t span_count = 0;
 
-    bool takes(const Batch& next, const GlTextures::Ref& ref, bool ref_serves_plain) const {
+    bool takes(const Batch& next, const GlTextures::Ref& ref, bool ref_serves_plain, bool next_smooth,
+               bool next_opaque) const {
         if (batch->material != next.material || batch->clipped != next.clipped) return false;
+        if (smooth != next_smooth || opaque != next_opaque) return false;
         if (batch->clipped && batch->clip != next.clip) return false;
         if (ref.plain()) return texture.plain() || serves_plain;
         return texture == ref || (texture.plain() && (!has_plain || ref_serves_plain));
@@ -72,13 +83,17 @@ void GlRuns::build(const RenderFrame& frame, std::span<GlItemState* const> state
             const BatchPiece& piece = frame.pieces[p];
             const GlItemState& state = *states[piece.item];
             const Texture* texture = frame.items[piece.item].list->commands()[piece.command].texture.get();
+            const DrawCommand& cmd = frame.items[piece.item].list->commands()[piece.command];
             bool serves_plain = true;
             const GlTextures::Ref ref = textures.resolve(texture, state.in_atlas, serves_plain);
-            if (_runs.empty() || !_runs.back().takes(batch, ref, serves_plain)) {
+            const bool opaque = is_opaque(cmd, frame.items[piece.item], ref);
+            if (_runs.empty() || !_runs.back().takes(batch, ref, serves_plain, cmd.smoothed, opaque)) {
                 Run& run = _runs.emplace_back();
                 run.batch = &batch;
                 run.clipped = batch.clipped;
                 run.clip = batch.clip;
+                run.smooth = cmd.smoothed;
+                run.opaque = opaque;
                 run.first_piece = static_cast<std::uint32_t>(_pieces.size());
                 if (batch.material != nullptr) {
                     run.program = programs.of(*batch.material);
@@ -136,11 +151,23 @@ void GlRuns::_cut(Run& run, const RenderFrame& frame, RenderStats& stats) {
 }
 
 void GlRuns::draw(GlPrograms& programs, GlTextures& textures, Vec2 viewport, Vec2 drawable) const {
-    for (const Run& run : _runs) _draw(run, programs, textures, viewport, drawable);
+    bool blending = true;  // as the backend starts the frame
+    for (const Run& run : _runs) {
+        if (run.opaque == blending) {
+            blending = !run.opaque;
+            if (blending) {
+                glEnable(GL_BLEND);
+            } else {
+                glDisable(GL_BLEND);
+            }
+        }
+        _draw(run, programs, textures, viewport, drawable);
+    }
+    if (!blending) glEnable(GL_BLEND);
 }
 
 void GlRuns::_draw(const Run& run, GlPrograms& programs, GlTextures& textures, Vec2 viewport, Vec2 drawable) const {
-    if (!programs.use(run.program, run.params, viewport, drawable)) return;
+    if (!programs.use(run.program, run.smooth, run.params, viewport, drawable)) return;
     textures.bind(run.texture);
     if (run.clipped) {
         const double sx = drawable.x / viewport.x;

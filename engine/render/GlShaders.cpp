@@ -38,10 +38,25 @@ void main() {
 )";
 }
 
+// The stage of a run whose shapes all come as plain triangles (EdgeKind::NONE): the same inputs
+// and the same answers as edge_stage gives them, without the smoothing of the other kinds, which
+// a rasterizer on the CPU would work out for every pixel, needed or not.
+std::string plain_stage() {
+    return R"(
+in vec2 v_uv;
+in vec4 v_color;
+flat in int v_kind;
+flat in vec4 v_edge;
+float zk_coverage() { return 1.0; }
+vec2 zk_texture_uv() { return v_uv; }
+)";
+}
+
 // Every fragment stage starts with this. Distances are measured in the shape's own units and
 // turned into pixels by how fast they change from one pixel to the next, so the fade is one
 // pixel wide under any transform; a shape thinner than a pixel covers no more than it is wide.
-std::string edge_stage() {
+std::string edge_stage(bool smooth) {
+    if (!smooth) return plain_stage();
     const int none = static_cast<int>(EdgeKind::NONE);
     return R"(
 in vec2 v_uv;
@@ -136,8 +151,8 @@ GLuint link(const std::string& vertex, const std::string& fragment, std::string&
 
 }  // namespace
 
-const std::string& default_fragment_source() {
-    static const std::string source = "#version 300 es\nprecision highp float;\n" + edge_stage() + R"(
+std::string default_fragment_source(bool smooth) {
+    return "#version 300 es\nprecision highp float;\n" + edge_stage(smooth) + R"(
 uniform sampler2D u_texture;
 out vec4 out_color;
 void main() {
@@ -145,12 +160,11 @@ void main() {
     out_color.a *= zk_coverage();
 }
 )";
-    return source;
 }
 
-std::string material_fragment_source(const std::string& material) {
+std::string material_fragment_source(const std::string& material, bool smooth) {
     // The material's main runs inside the one that cuts its colour to the outline.
-    return "#version 300 es\nprecision highp float;\n" + edge_stage() + R"(
+    return "#version 300 es\nprecision highp float;\n" + edge_stage(smooth) + R"(
 uniform sampler2D u_texture;
 uniform vec2 viewport_px;
 uniform vec2 zk_px_scale;

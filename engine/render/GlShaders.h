@@ -7,10 +7,11 @@
 
 namespace zk {
 
-// The built-in fragment stage: texture times colour, cut to the outline.
-const std::string& default_fragment_source();
+// The built-in fragment stage: texture times colour, cut to the outline. Without smooth it serves
+// only shapes of plain triangles (EdgeKind::NONE), for which it gives the same colours cheaper.
+std::string default_fragment_source(bool smooth);
 // A material's source with what its header promises it may read, cut to the outline as well.
-std::string material_fragment_source(const std::string& material);
+std::string material_fragment_source(const std::string& material, bool smooth);
 // Compiles the vertex stage with that fragment stage; 0 on failure, with the reason in log.
 unsigned link_canvas_program(const std::string& fragment, std::string& log);
 

@@ -1,20 +1,22 @@
-// The dark of a night track: one full-screen rectangle whose shader covers the world in
-// blue-black except where the bike's headlight falls, a soft glow round the lamp and a cone
-// ahead of the bike that turns with it. The layer only moves the light, once a frame; bikes
-// with stronger lamps (light_power) see farther.
+// The dark of a night track: the world covered in blue-black except where the bike's headlight
+// falls, a soft glow round the lamp and a cone ahead of the bike that turns with it, computed per
+// pixel by a shader. Bikes with stronger lamps (light_power) see farther.
 #pragma once
 
 #include "engine/core/NodeRef.h"
+#include "engine/math/Rect2.h"
 #include "engine/math/Vec2.h"
 #include "engine/scene/CanvasLayer.h"
 #include "vehicles/Motorcycle.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace zk {
 
+class CanvasItem;
 class ShaderMaterial;
-class ShaderRect;
 
 class NightDarkness : public CanvasLayer {
 public:
@@ -45,7 +47,11 @@ public:
     // a window ratio px_ratio (window px per view px on each axis).
     static Light light_for(Vec2 lamp_view, double rotation, double light_power, Vec2 px_ratio);
     // The darkness shader's source.
-    static const char* shader_source();
+    static const std::string& shader_source();
+    // Where the shader may find light on a screen of that size: for each band of rows that the
+    // glow or the beam reaches, the columns from the first to the last lit pixel (a little
+    // wider). Everywhere else the darkness is full and drawn as plain colour.
+    static void lit_spans(const Light& light, Vec2 size, std::vector<Rect2>& out);
 
     const std::shared_ptr<ShaderMaterial>& material() const { return _material; }
 
@@ -55,9 +61,14 @@ protected:
 
 private:
     void _follow();
+    void _draw_lit(CanvasItem& item);
+    void _draw_dark(CanvasItem& item);
+    Light _light_from_material() const;
 
-    ShaderRect* _rect = nullptr;
+    CanvasItem* _lit = nullptr;
+    CanvasItem* _dark = nullptr;
     std::shared_ptr<ShaderMaterial> _material;
+    std::vector<Rect2> _spans;  // this frame's, kept so that drawing allocates nothing
 };
 
 }  // namespace zk

@@ -9,6 +9,8 @@
 #include "race/backdrop/VerticalVeil.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <array>
 #include <map>
 #include <string>
@@ -57,13 +59,49 @@ const TexturedBackdrop::Row& row_or_valle(const TrackData& track) {
 
 // An image, and for each of its vertical strips the share of its height at the top that is clear
 // across the strip: a layer's quads leave that out, as they would draw nothing there.
-constexpr int STRIPS = 16;
+constexpr int STRIPS = TexturedBackdrop::STRIPS;
 constexpr int FILTER_ROWS = 2;  // kept above the first drawn row, which the filtering reaches
 
 struct Entry {
     std::shared_ptr<const Texture> texture;
     std::array<double, STRIPS> clear_top{};
+    // For each strip, the share of its height from which it is opaque to the bottom edge (1:
+    // nowhere): a layer drawn over another hides it there.
+    std::array<double, STRIPS> opaque_from{};
 };
+
+bool opaque_rows(const Image& image, int x0, int x1, int y) {
+    for (int x = x0; x < x1; ++x) {
+        if (image.pixel(x, y).a < 1.0) return false;
+    }
+    return true;
+}
+
+std::array<double, STRIPS> opaque_froms(const Image& image) {
+    std::array<int, STRIPS> first{};
+    for (int s = 0; s < STRIPS; ++s) {
+        const int x0 = image.width() * s / STRIPS, x1 = image.width() * (s + 1) / STRIPS;
+        first[s] = image.height();
+        while (first[s] > 0 && opaque_rows(image, x0, x1, first[s] - 1)) --first[s];
+    }
+    // Two strips either side count too, across the seam where the image repeats: the filtering
+    // of a reduced mipmap level reaches that far.
+    std::array<double, STRIPS> froms{};
+    for (int s = 0; s < STRIPS; ++s) {
+        int lowest = 0;
+        for (int k = s - 2; k <= s + 2; ++k) lowest = std::max(lowest, first[(k + STRIPS) % STRIPS]);
+        froms[s] = static_cast<double>(lowest) / image.height();
+    }
+    return froms;
+}
+
+// Rows of the image's own height below the first opaque row that a layer drawn at that scale
+// counts as translucent still: the filtering reaches one texel of the mipmap level sampled,
+// which holds 2^level rows, and the level is rounded to the nearest.
+double filter_reach(double image_h, double drawn_h) {
+    const double level = std::ceil(std::log2(std::max(image_h / std::max(drawn_h, 1.0), 1.0)));
+    return 2.0 * std::exp2(level) + FILTER_ROWS;
+}
 
 std::array<double, STRIPS> clear_tops(const Image& image) {
     std::array<double, STRIPS> tops{};
@@ -104,7 +142,10 @@ const Entry& entry(std::string_view name) {
     Entry loaded{Texture::load_png(path, options, &error), {}};
     // Missing once, missing for the run: the layer is skipped and nobody asks again.
     if (!loaded.texture) Log::warn(Log::fmt("backdrop image %s missing: %s", path.c_str(), error.c_str()), "Backdrop");
-    if (loaded.texture) loaded.clear_top = clear_tops(loaded.texture->image());
+    if (loaded.texture) {
+        loaded.clear_top = clear_tops(loaded.texture->image());
+        loaded.opaque_from = opaque_froms(loaded.texture->image());
+    }
     return images.emplace(std::string(name), std::move(loaded)).first->second;
 }
 
@@ -129,9 +170,38 @@ void TexturedBackdrop::paint(CanvasItem& surface, Vec2 size, Vec2 camera, const 
 void TexturedBackdrop::paint_layers(CanvasItem& surface, Vec2 size, Vec2 camera, const TrackData& track) {
     const Row& r = row_or_valle(track);
     // The images come with mipmaps and linear filtering, repeating along x (see tex): they are
-    // drawn scaled and tiled.
-    _layer(surface, size, camera, r.far, r.far_par, r.far_h, r.far_base, r.tint.with_alpha(r.tint.a * FAR_ALPHA));
-    if (!r.near.empty()) _layer(surface, size, camera, r.near, r.near_par, r.near_h, r.near_base, r.tint);
+    // drawn scaled and tiled. The far layer stops where the near one, drawn next, hides it.
+    const Cover near = r.near.empty() ? Cover{} : _cover(size, camera, r.near, r.near_par, r.near_h, r.near_base, r.tint);
+    _layer(surface, size, camera, r.far, r.far_par, r.far_h, r.far_base, r.tint.with_alpha(r.tint.a * FAR_ALPHA),
+           near);
+    if (!r.near.empty()) _layer(surface, size, camera, r.near, r.near_par, r.near_h, r.near_base, r.tint, {});
+}
+
+TexturedBackdrop::Cover TexturedBackdrop::_cover(Vec2 size, Vec2 camera, std::string_view image, double p, double f,
+                                                 double b, const Color& modulate) {
+    Cover cover;
+    const Entry& e = entry(image);
+    if (!e.texture || e.texture->height() == 0 || modulate.a < 1.0) return cover;
+    cover.at = place(e.texture->size(), size, camera, p, f, b);
+    if (cover.at.tile.x <= 0.0) return cover;
+    const double reach = filter_reach(e.texture->height(), cover.at.tile.y) / e.texture->height();
+    for (int s = 0; s < STRIPS; ++s) cover.from[s] = std::min(e.opaque_from[s] + reach, 1.0);
+    cover.valid = true;
+    return cover;
+}
+
+double TexturedBackdrop::Cover::top_over(double x0, double x1) const {
+    if (!valid) return std::numeric_limits<double>::infinity();
+    const double strip = at.tile.x / STRIPS;
+    // The strips of the covering layer's tiles that overlap x0..x1: the lowest of their
+    // opaque tops is where everything below lies hidden.
+    double top = at.y;
+    const double first = std::floor((x0 - at.x) / strip);
+    for (double k = first; at.x + k * strip < x1; k += 1.0) {
+        const int s = static_cast<int>(posmod(k, static_cast<double>(STRIPS)));
+        top = std::max(top, at.y + from[s] * at.tile.y);
+    }
+    return top;
 }
 
 void TexturedBackdrop::add_mist(VerticalVeil& veil, Vec2 size, const TrackData& track) {
@@ -154,7 +224,7 @@ TexturedBackdrop::Placement TexturedBackdrop::place(Vec2 image_size, Vec2 surfac
 }
 
 void TexturedBackdrop::_layer(CanvasItem& surface, Vec2 size, Vec2 camera, std::string_view image, double p,
-                              double f, double b, const Color& modulate) {
+                              double f, double b, const Color& modulate, const Cover& over) {
     const Entry& e = entry(image);
     const std::shared_ptr<const Texture>& texture = e.texture;
     if (!texture || texture->height() == 0) return;
@@ -168,9 +238,14 @@ void TexturedBackdrop::_layer(CanvasItem& surface, Vec2 size, Vec2 camera, std::
             const double x0 = tile_x + strip * s, x1 = x0 + strip;
             if (x1 <= 0.0 || x0 >= size.x) continue;
             const double v0 = e.clear_top[s], top = at.y + v0 * at.tile.y;
+            // Whole rows only, so that the strip's pixels are the ones it would draw uncut.
+            const double hidden = std::ceil(over.top_over(x0, x1));
+            const double end = hidden < bottom && bottom <= over.at.y + over.at.tile.y ? hidden : bottom;
+            if (end <= top) continue;
+            const double v1 = (end - at.y) / at.tile.y;
             const double u0 = static_cast<double>(s) / STRIPS, u1 = static_cast<double>(s + 1) / STRIPS;
-            const std::array<Vec2, 4> quad = {Vec2{x0, top}, Vec2{x1, top}, Vec2{x1, bottom}, Vec2{x0, bottom}};
-            const std::array<Vec2, 4> uvs = {Vec2{u0, v0}, Vec2{u1, v0}, Vec2{u1, 1.0}, Vec2{u0, 1.0}};
+            const std::array<Vec2, 4> quad = {Vec2{x0, top}, Vec2{x1, top}, Vec2{x1, end}, Vec2{x0, end}};
+            const std::array<Vec2, 4> uvs = {Vec2{u0, v0}, Vec2{u1, v0}, Vec2{u1, v1}, Vec2{u0, v1}};
             surface.draw_polygon(quad, modulate, PolygonStyle{.uvs = uvs, .texture = texture});
         }
     }

@@ -6,6 +6,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vec2.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -27,6 +28,7 @@ public:
     static constexpr double HEIGHT_SHIFT = 0.01;
     static constexpr double MAX_HEIGHT_SHIFT = 10.0;
     static constexpr double FAR_ALPHA = 0.95;  // the far hills let 5 % of the sky through
+    static constexpr int STRIPS = 16;  // each tile is drawn as strips, which leave out its clear top
 
     struct Row {
         std::string_view biome;
@@ -70,8 +72,21 @@ public:
     static void clear_cache();
 
 private:
+    // Where a layer hides what lies beneath it: placed at `at`, each strip opaque from its
+    // share `from` of the tile's height down to the tile's bottom edge.
+    struct Cover {
+        bool valid = false;
+        Placement at;
+        std::array<double, STRIPS> from{};
+        // The row from which everything between x0 and x1 down to the bottom edge is hidden
+        // (infinity when nothing is).
+        double top_over(double x0, double x1) const;
+    };
+
+    static Cover _cover(Vec2 size, Vec2 camera, std::string_view image, double p, double f, double b,
+                        const Color& modulate);
     static void _layer(CanvasItem& surface, Vec2 size, Vec2 camera, std::string_view image, double p, double f,
-                       double b, const Color& modulate);
+                       double b, const Color& modulate, const Cover& over);
 };
 
 }  // namespace zk

@@ -15,6 +15,7 @@
 #include "support/TempDir.h"
 #include "support/TestCanvas.h"
 
+#include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -176,6 +177,65 @@ TEST(GlRenderer, DrawsShapesTextTexturesAndShaderIntoACapturedPng) {
     EXPECT_GT(light, 80);
     EXPECT_LE(renderer->stats().draw_calls, 8);
     EXPECT_EQ(renderer->stats().objects, 3);
+}
+
+// Plain opaque colour is drawn without blending and plain triangles without the outline
+// smoothing of the other shapes: over a grey background each shape must still show as it would
+// blended and smoothed, and whatever follows an opaque shape blends again.
+TEST(GlRenderer, OpaqueAndPlainShapesKeepTheColoursOfBlendedSmoothedOnes) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    App app;
+    if (!app.init(AppConfig{"opaque", W, H, false, false}) || !app.has_window()) GTEST_SKIP() << "no GL ES display";
+    auto backend = std::make_unique<GlBackend>();
+    if (!backend->ok()) GTEST_SKIP() << "no GL ES backend";
+    Renderer renderer(std::move(backend));
+    SceneTree tree;
+    const Color grey{0.5, 0.5, 0.5};
+    auto square = [](test::TestCanvas& c, double x, const Color& colour) {
+        const Vec2 quad[] = {{x, 100}, {x + 40, 100}, {x + 40, 140}, {x, 140}};
+        c.draw_polygon(quad, colour);
+    };
+    auto* under = tree.root()->make_child<test::TestCanvas>();
+    under->paint = [&](test::TestCanvas& c) { c.draw_rect(Rect2(0, 0, W, H), grey); };
+    auto* shapes = tree.root()->make_child<test::TestCanvas>();
+    shapes->paint = [&](test::TestCanvas& c) {
+        square(c, 20, Color{1.0, 0.0, 0.0});       // opaque
+        square(c, 80, Color{0.0, 0.0, 1.0, 0.5});  // half over grey, right after an opaque one
+        c.draw_circle({160, 120}, 20, Color{0.0, 1.0, 0.0});
+        square(c, 200, Color{1.0, 1.0, 0.0});
+        const Vec2 quad[] = {{260, 100}, {300, 100}, {300, 140}, {260, 140}};
+        const Color fading[] = {Color{1, 1, 1, 0.0}, Color{1, 1, 1, 0.0}, Color{1, 1, 1, 0.0}, Color{1, 1, 1, 0.0}};
+        c.draw_polygon(quad, fading);  // clear at every corner: nothing shows
+    };
+    auto* faded = tree.root()->make_child<test::TestCanvas>();
+    faded->set_modulate(Color{1, 1, 1, 0.5});
+    faded->paint = [&](test::TestCanvas& c) { square(c, 340, Color{0.0, 0.0, 0.0}); };
+    glViewport(0, 0, W, H);
+    glClear(GL_COLOR_BUFFER_BIT);
+    renderer.draw(*tree.root(), {W, H});
+    glFinish();
+    const std::optional<Image> shot = renderer.capture();
+    ASSERT_TRUE(shot);
+    struct Probe {
+        const char* what;
+        int x, y;
+        Color expected;
+    };
+    const Probe probes[] = {
+        {"opaque square", 40, 120, {1.0, 0.0, 0.0}},
+        {"half-clear square after it", 100, 120, {0.25, 0.25, 0.75}},
+        {"circle's centre", 160, 120, {0.0, 1.0, 0.0}},
+        {"inside the circle's quad, outside its outline", 143, 103, grey},
+        {"opaque square after the circle", 220, 120, {1.0, 1.0, 0.0}},
+        {"square clear at every corner", 280, 120, grey},
+        {"opaque colour in a half-faded item", 360, 120, {0.25, 0.25, 0.25}},
+    };
+    for (const Probe& p : probes) {
+        const Color got = shot->pixel(p.x, p.y);
+        EXPECT_NEAR(got.r, p.expected.r, 0.02) << p.what;
+        EXPECT_NEAR(got.g, p.expected.g, 0.02) << p.what;
+        EXPECT_NEAR(got.b, p.expected.b, 0.02) << p.what;
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/scene/Camera2D.h"
 #include "engine/scene/CanvasLayer.h"
 #include "engine/scene/Renderer.h"
+#include "engine/scene/ShaderRect.h"
 #include "support/TestCanvas.h"
 #include "support/TestMotorcycle.h"
 #include "vehicles/Chassis.h"
@@ -17,6 +18,7 @@
 #include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -75,11 +77,10 @@ TEST(NightDarkness, TheLayerLightsFromTheLampOnTheChassisOfItsBike) {
     EXPECT_NEAR(std::get<double>(*dark->material()->param("glow_radius")), 46.0 * 1.9, 1e-9);
 }
 
-// White everywhere under the darkness, so each pixel shows how dark the shader made it.
-class DarknessShader : public ::testing::Test {
+// A window drawn through the real GL ES backend, and its picture read back.
+class DarknessWindow : public ::testing::Test {
 protected:
     static constexpr int W = 1280, H = 720;
-    static constexpr Vec2 LAMP{100.5, 360.5};  // a pixel's centre, so that pixel is the lamp itself
 
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -87,23 +88,39 @@ protected:
         auto backend = std::make_unique<GlBackend>();
         if (!backend->ok()) GTEST_SKIP() << "no GL ES backend";
         renderer = std::make_unique<Renderer>(std::move(backend));
+    }
+
+    std::optional<Image> picture(SceneTree& tree) {
+        glViewport(0, 0, W, H);
+        glClear(GL_COLOR_BUFFER_BIT);
+        renderer->draw(*tree.root(), {W, H});
+        glFinish();
+        return renderer->capture();
+    }
+
+    App app;
+    std::unique_ptr<Renderer> renderer;
+};
+
+// White everywhere under the darkness, so each pixel shows how dark the shader made it.
+class DarknessShader : public DarknessWindow {
+protected:
+    static constexpr Vec2 LAMP{100.5, 360.5};  // a pixel's centre, so that pixel is the lamp itself
+
+    void SetUp() override {
+        DarknessWindow::SetUp();
+        if (IsSkipped()) return;
         auto* white = tree.root()->make_child<test::TestCanvas>();
         white->paint = [](test::TestCanvas& c) { c.draw_rect(Rect2(0, 0, W, H), Color::WHITE); };
         dark = tree.root()->make_child<NightDarkness>();
         dark->material()->set_param("moto_px", LAMP);
         dark->material()->set_param("beam_dir", Vec2{1, 0});
-        glViewport(0, 0, W, H);
-        glClear(GL_COLOR_BUFFER_BIT);
-        renderer->draw(*tree.root(), {W, H});
-        glFinish();
-        shot = renderer->capture();
+        shot = picture(tree);
         ASSERT_TRUE(shot);
     }
     // The darkness's alpha at a point, read back from white under the blue-black.
     double alpha_at(Vec2 p) const { return 1.0 - shot->pixel(static_cast<int>(p.x), static_cast<int>(p.y)).r; }
 
-    App app;
-    std::unique_ptr<Renderer> renderer;
     SceneTree tree;
     NightDarkness* dark = nullptr;
     std::optional<Image> shot;
@@ -118,6 +135,75 @@ TEST_F(DarknessShader, TheLampIsLitBehindItIsDarkAndTheBeamFadesAlongItsAxis) {
     EXPECT_NEAR(alpha_at(LAMP + Vec2{1000, 0}), full, 0.02);
     // Off the axis by more than the beam's edge there is no beam.
     EXPECT_NEAR(alpha_at(LAMP + Vec2{200, -200 * std::tan(0.5)}), full, 0.02);
+}
+
+// The shader runs only over the spans where light may fall, the rest is plain blue-black: the
+// picture must be the one a single full-screen pass of the shader draws, for lamps anywhere,
+// turned any way, weak or strong.
+class DarknessSpans : public DarknessWindow {
+protected:
+    // Over a picture with detail in it, so that any pixel covered twice or not at all shows.
+    Image shoot(const NightDarkness::Light& light, bool one_pass) {
+        SceneTree tree;
+        auto* under = tree.root()->make_child<test::TestCanvas>();
+        under->paint = [](test::TestCanvas& c) {
+            for (int i = 0; i < 16; ++i) {
+                c.draw_rect(Rect2(i * W / 16.0, 0, W / 16.0, H), Color{0.3 + 0.04 * i, 0.9 - 0.05 * i, 0.6});
+            }
+        };
+        auto* dark = tree.root()->make_child<NightDarkness>();
+        const std::shared_ptr<ShaderMaterial> material = dark->material();
+        material->set_param("moto_px", light.moto_px);
+        material->set_param("beam_dir", light.beam_dir);
+        material->set_param("glow_radius", light.glow_radius);
+        material->set_param("beam_length", light.beam_length);
+        material->set_param("beam_width", light.beam_width);
+        if (one_pass) {
+            dark->set_visible(false);
+            auto* layer = tree.root()->make_child<CanvasLayer>();
+            layer->set_layer(NightDarkness::LAYER);
+            layer->make_child<ShaderRect>()->set_material(material);
+        }
+        std::optional<Image> shot = picture(tree);
+        return shot ? *shot : Image(1, 1);
+    }
+};
+
+TEST_F(DarknessSpans, DrawTheSamePictureAsOneFullScreenPassOfTheShader) {
+    struct Lamp {
+        const char* what;
+        Vec2 at;
+        double rotation, power;
+    };
+    const Lamp lamps[] = {
+        {"level, ahead to the right", {400.5, 420.0}, 0.0, 1.0},
+        {"flipped, pointing back", {900.0, 300.0}, PI, 1.0},
+        {"nose up, strongest lamp", {300.0, 600.0}, -0.7, 2.5},
+        {"nose down, weak lamp", {640.0, 120.0}, 1.1, 0.5},
+        {"straight up from the bottom edge", {700.0, 719.0}, -PI / 2.0, 1.0},
+        {"off the screen, beam reaching in", {-200.0, 360.0}, 0.2, 1.0},
+        {"so strong the beam's edge passes a right angle", {640.0, 360.0}, 0.4, 14.0},
+    };
+    for (const Lamp& lamp : lamps) {
+        const NightDarkness::Light light = NightDarkness::light_for(lamp.at, lamp.rotation, lamp.power, {1, 1});
+        const Image spans = shoot(light, false);
+        const Image whole = shoot(light, true);
+        ASSERT_EQ(spans.width(), W) << lamp.what;
+        ASSERT_EQ(whole.width(), W) << lamp.what;
+        // The outermost pixels are left out: the full-screen rectangle smooths its own edges
+        // there, and may leave one a level lighter.
+        int worst = 0, differing = 0;
+        for (int y = 1; y < H - 1; ++y) {
+            for (int x = 1; x < W - 1; ++x) {
+                const Color a = spans.pixel(x, y), b = whole.pixel(x, y);
+                const double d = std::max({std::fabs(a.r - b.r), std::fabs(a.g - b.g), std::fabs(a.b - b.b)});
+                const int levels = static_cast<int>(std::lround(d * 255.0));
+                worst = std::max(worst, levels);
+                differing += levels > 0 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(worst, 0) << lamp.what << ": " << differing << " pixels differ from one full-screen pass";
+    }
 }
 
 }  // namespace

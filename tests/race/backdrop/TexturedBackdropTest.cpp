@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace zk {
@@ -104,6 +105,49 @@ TEST_F(MissingImage, OnlyTheLayerWithoutItsImageIsLeftOut) {
     }
     EXPECT_EQ(TexturedBackdrop::tex("valle_near"), nullptr);
     EXPECT_NE(TexturedBackdrop::tex("valle_far"), nullptr);
+}
+
+// Images of the test's own: a far layer, and a near one clear in its upper half and, in its
+// lower half, opaque or not. Where the near layer is opaque the far one is hidden and stops.
+class CoveredFarLayer : public MissingImage {
+protected:
+    static constexpr int IMAGE_W = 256, IMAGE_H = 64;
+
+    // The lowest row the far layer's strips reach, with the near layer's lower half of that alpha.
+    double far_layer_bottom(double near_alpha) {
+        Image near(IMAGE_W, IMAGE_H, Color{0.2, 0.3, 0.2, 0.0});
+        for (int y = IMAGE_H / 2; y < IMAGE_H; ++y) {
+            for (int x = 0; x < IMAGE_W; ++x) near.set_pixel(x, y, Color{0.2, 0.3, 0.2, near_alpha});
+        }
+        near.save_png(dir.file("assets/art/fondos/valle_near.png"));
+        Image(IMAGE_W, IMAGE_H, Color{0.5, 0.4, 0.3}).save_png(dir.file("assets/art/fondos/valle_far.png"));
+        TexturedBackdrop::clear_cache();
+        TrackData t;
+        t.biome = "valle";
+        double lowest = 0.0;
+        test::painted([&](CanvasItem& c) {
+            TexturedBackdrop::paint_layers(c, SCREEN, {0, 0}, t);
+            const DrawList& list = c.draw_list();
+            for (const DrawCommand& cmd : list.commands()) {
+                if (cmd.texture != TexturedBackdrop::tex("valle_far")) continue;
+                for (std::uint32_t v = cmd.first_vertex; v < cmd.first_vertex + cmd.vertex_count; ++v) {
+                    lowest = std::max(lowest, static_cast<double>(list.vertices()[v].y));
+                }
+            }
+        });
+        return lowest;
+    }
+};
+
+TEST_F(CoveredFarLayer, StopsWhereTheNearLayerIsOpaqueAndNotWhereItLetsItShowThrough) {
+    const TexturedBackdrop::Row& valle = *TexturedBackdrop::row("valle");
+    const double near_top = SCREEN.y * (valle.near_base - valle.near_h), near_h = SCREEN.y * valle.near_h;
+    const double far_bottom = SCREEN.y * valle.far_base;
+    const double hidden = far_layer_bottom(1.0);
+    // Just below the opaque half's top edge, where the filtering of its clear half fades out.
+    EXPECT_GE(hidden, near_top + 0.5 * near_h);
+    EXPECT_LT(hidden, near_top + 0.6 * near_h);
+    EXPECT_NEAR(far_layer_bottom(0.5), far_bottom, 1e-3) << "a near layer that lets the far one show through hides nothing";
 }
 
 }  // namespace
