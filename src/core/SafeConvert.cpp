@@ -63,13 +63,15 @@ std::optional<Json> SafeConvert::as_number(const Json& j) {
     return number;
 }
 
-std::int64_t SafeConvert::int_from_text(std::string_view text) {
+std::int64_t SafeConvert::int_from_text(std::string_view text) { return whole_number(text).value_or(0); }
+
+std::optional<std::int64_t> SafeConvert::whole_number(std::string_view text) {
     const bool negative = !text.empty() && text.front() == '-';
     if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
-    if (text.empty()) return 0;
+    if (text.empty()) return std::nullopt;
     std::int64_t value = 0;
     for (const char c : text) {
-        if (c < '0' || c > '9') return 0;
+        if (c < '0' || c > '9') return std::nullopt;
         const int digit = c - '0';
         // Built toward the sign's side so that the most negative value fits too.
         if (negative) {

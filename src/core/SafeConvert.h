@@ -31,6 +31,8 @@ public:
     // Decimal digits with an optional sign, saturating; any other text is 0 (the debug
     // "--give-coins=" option counts text that is not a number as 0).
     static std::int64_t int_from_text(std::string_view text);
+    // The same reading, with nothing for text that is not a whole number.
+    static std::optional<std::int64_t> whole_number(std::string_view text);
     // A decimal number with an optional sign and fraction ("2", "-0.5", "1e3"); any other text,
     // or one that is not finite, is 0 (the debug options count text that is not a number as 0).
     static double double_from_text(std::string_view text);

@@ -1,6 +1,7 @@
 #include "ui/menus/MultiplayerScreen.h"
 
 #include "core/Log.h"
+#include "core/SafeConvert.h"
 #include "engine/core/SceneTree.h"
 #include "engine/os/OS.h"
 #include "engine/ui/CenterContainer.h"
@@ -16,8 +17,8 @@
 #include "ui/NeonPanel.h"
 #include "ui/UITheme.h"
 
-#include <algorithm>
-#include <cctype>
+#include <cstdint>
+#include <optional>
 
 namespace zk {
 namespace {
@@ -29,29 +30,14 @@ constexpr double CODE_FIELD_WIDTH = 300.0;
 constexpr double FIELD_HEIGHT = 60.0;
 constexpr const char* PORT_RANGE = "The port must be a number from 1 to 65535";
 
-// An optional sign and digits; the value saturates far outside the port range.
-bool integer_text(std::string_view text, long long& value) {
-    std::size_t at = 0;
-    bool negative = false;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
-    if (at == text.size()) return false;
-    long long v = 0;
-    for (; at < text.size(); ++at) {
-        if (std::isdigit(static_cast<unsigned char>(text[at])) == 0) return false;
-        v = std::min(v * 10 + (text[at] - '0'), 1'000'000LL);
-    }
-    value = negative ? -v : v;
-    return true;
-}
-
 MultiplayerScreen::ServerAddress with_port(std::string host, std::string_view port_text) {
     MultiplayerScreen::ServerAddress out{std::move(host), NetProtocol::DEFAULT_PORT, ""};
-    long long port = 0;
-    if (!integer_text(port_text, port) || port < MultiplayerScreen::MIN_PORT || port > MultiplayerScreen::MAX_PORT) {
+    const std::optional<std::int64_t> port = SafeConvert::whole_number(port_text);
+    if (!port || *port < MultiplayerScreen::MIN_PORT || *port > MultiplayerScreen::MAX_PORT) {
         out.error = PORT_RANGE;
         return out;
     }
-    out.port = static_cast<int>(port);
+    out.port = static_cast<int>(*port);
     return out;
 }
 
@@ -75,8 +61,7 @@ MultiplayerScreen::ServerAddress MultiplayerScreen::parse_address(std::string_vi
     // Two colons or more without brackets: an IPv6 address, whose last group is no port.
     const std::size_t colon = t.rfind(':');
     if (colon == std::string_view::npos || colon == 0 || t.find(':') != colon) return {trimmed, NetProtocol::DEFAULT_PORT, ""};
-    long long ignored = 0;
-    if (!integer_text(t.substr(colon + 1), ignored)) return {trimmed, NetProtocol::DEFAULT_PORT, ""};
+    if (!SafeConvert::whole_number(t.substr(colon + 1))) return {trimmed, NetProtocol::DEFAULT_PORT, ""};
     return with_port(std::string(t.substr(0, colon)), t.substr(colon + 1));
 }
 

@@ -47,10 +47,7 @@ constexpr double RACE_WAIT = 30.0;     // s from START RACE to the race scene, t
 // The game binary as the dedicated server, on a free port of the loopback interface.
 class Server {
 public:
-    explicit Server(const test::TempDir& root) : _program(root, "server") {
-        EnetTransport probe;
-        port = test::listen_on_free_port(probe, 1);  // closed again when probe goes
-    }
+    explicit Server(const test::TempDir& root) : _program(root, "server") { port = test::free_port<EnetTransport>(); }
     bool start() {
         if (port == 0 || !_program.start("zovakrant", {"--server", "--port=" + std::to_string(port), "--min-players=2"},
                                          {"FONTCONFIG_FILE=/nonexistent"})) {

@@ -33,11 +33,7 @@ class OnlineRaceEndToEnd : public ::testing::TestWithParam<Scenario> {};
 
 TEST_P(OnlineRaceEndToEnd, TwoPlayersRaceValleRojoToTheSameResultsAndEachBooksItsReward) {
     test::TempDir root;
-    int port = 0;
-    {
-        EnetTransport probe;
-        port = test::listen_on_free_port(probe, 1);  // closed again when probe goes
-    }
+    const int port = test::free_port<EnetTransport>();
     ASSERT_NE(port, 0);
     Program server(root, "server");
     // The players keep trying until the server has opened its port.

@@ -142,15 +142,10 @@ struct Server {
     }
 };
 
-int free_port() {
-    EnetTransport probe;
-    return test::listen_on_free_port(probe, 1);  // closed again when probe goes
-}
-
 TEST(ServerProcess, TwoScriptedPlayersRaceFromHelloToResults) {
     SprintContent content;
     Server server;
-    server.port = free_port();
+    server.port = test::free_port<EnetTransport>();
     ASSERT_NE(server.port, 0);
     ASSERT_TRUE(server.start(content, {"--port=" + std::to_string(server.port), "--min-players=2"}));
 
