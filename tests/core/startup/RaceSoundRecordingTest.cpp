@@ -36,9 +36,10 @@ constexpr double QUIET_LANDING_GAP = 0.3;   // s without another sound before th
 constexpr double MATCH_LENGTH = 0.15;       // s of each sound lined up with the recording
 constexpr double SEARCH = 0.1;              // s either side of its moment
 constexpr double MIN_CORRELATION = 0.5;
-// The best match lands on a whole sample, and a resampled sound lines up best a few samples either
-// side of its moment; a sound started early by the mixer would be a whole block (ms) early.
-constexpr double EARLY_TOLERANCE = 0.0001;  // s
+// The best match lands on a whole sample, and a resampled sound lines up best some samples either
+// side of its moment (a landing's low thump, mixed over the engine, by up to a fraction of a
+// millisecond); a sound started early by the mixer would be a whole block (about 11 ms) early.
+constexpr double EARLY_TOLERANCE = 0.001;  // s
 
 struct Moment {
     std::string sound;
