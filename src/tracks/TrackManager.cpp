@@ -112,6 +112,7 @@ void TrackManager::_build_chunks() {
     double lowest = pts.front().y;
     for (const Vec2& p : pts) lowest = std::max(lowest, p.y);
     const double bottom = lowest + TerrainChunk::FILL_DEPTH;
+    _ground_bottom = bottom;
 
     std::vector<double> zone_starts;
     for (const SurfaceZone& z : _track->zones) {

@@ -97,6 +97,9 @@ public:
     // Null before build.
     const TrackGeometry* geometry() const { return _geometry ? &*_geometry : nullptr; }
     std::span<const Vec2> points() const;
+    // The common bottom edge of the ground's earth, below the track's lowest point; the earth is
+    // opaque from the ground line down to it.
+    double ground_bottom() const { return _ground_bottom; }
     bool with_visual() const { return _with_visual; }
     const std::vector<Checkpoint*>& checkpoints() const { return _checkpoints; }
     FinishLine* finish_line() const { return _finish_line; }
@@ -148,6 +151,7 @@ private:
     TrackProfile::Terrains _terrains;
     std::optional<TrackGeometry> _geometry;
     bool _with_visual = true;
+    double _ground_bottom = 0.0;
     std::vector<Checkpoint*> _checkpoints;
     FinishLine* _finish_line = nullptr;
     FinishLine* _start_gate = nullptr;

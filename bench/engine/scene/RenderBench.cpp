@@ -155,9 +155,11 @@ double process_cpu_ms() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
+// Kept to the end of the process: its drawing thread, ended at exit, would run its thread-local
+// clean-up in a GL library that a later bench's window has unloaded meanwhile.
 Scene& scene() {
-    static Scene s;
-    return s;
+    static Scene* s = new Scene;
+    return *s;
 }
 
 // every_frame: all items record anew each frame; pan: the camera moves one pixel a frame, so

@@ -84,7 +84,14 @@ Backdrop::Backdrop() : PaintedLayer("Backdrop", LAYER) {}
 void Backdrop::paint_surface(CanvasItem& surface) {
     const Camera2D* view = camera.get();
     if (view == nullptr || !track) return;
-    paint(surface, Viewport::size(), view->screen_center(), *track, true);
+    const Vec2 size = Viewport::size();
+    if (!hidden_by_world) {
+        paint(surface, size, view->screen_center(), *track, true);
+        return;
+    }
+    _hidden.reset(size.x);
+    hidden_by_world(size, _hidden);
+    paint(surface, size, view->screen_center(), *track, true, &_hidden);
 }
 
 double Backdrop::now() {
@@ -94,10 +101,11 @@ double Backdrop::now() {
 
 void Backdrop::set_clock(double (*clock)()) { g_clock = clock; }
 
-void Backdrop::paint(CanvasItem& surface, Vec2 size, Vec2 camera, const TrackData& track, bool with_sun) {
+void Backdrop::paint(CanvasItem& surface, Vec2 size, Vec2 camera, const TrackData& track, bool with_sun,
+                     const HiddenRows* hidden) {
     const Biome& biome = Biome::of(track.biome);
     const double t = now();
-    _sky(surface, size, track);
+    _sky(surface, size, track, hidden);
     if (with_sun && biome.sky == Biome::Sky::NIGHT) {
         _night_sky(surface, size, camera, track.biome, t);
     } else if (with_sun && biome.sky == Biome::Sky::SUN) {
@@ -110,9 +118,9 @@ void Backdrop::paint(CanvasItem& surface, Vec2 size, Vec2 camera, const TrackDat
         // veil is kept from frame to frame so that painting allocates nothing.
         static VerticalVeil veil;
         veil.clear();
-        TexturedBackdrop::paint_layers(surface, size, camera, track);
+        TexturedBackdrop::paint_layers(surface, size, camera, track, hidden);
         TexturedBackdrop::add_mist(veil, size, track);
-        BackdropLife::front_life(surface, size, camera, track.biome, &veil);
+        BackdropLife::front_life(surface, size, camera, track.biome, &veil, hidden);
         return;
     }
     for (int i = 0; i < static_cast<int>(std::size(RIDGES)); ++i) {
@@ -121,15 +129,11 @@ void Backdrop::paint(CanvasItem& surface, Vec2 size, Vec2 camera, const TrackDat
     }
 }
 
-void Backdrop::_sky(CanvasItem& surface, Vec2 size, const TrackData& track) {
+void Backdrop::_sky(CanvasItem& surface, Vec2 size, const TrackData& track, const HiddenRows* hidden) {
     const Color mid = track.sky_top.lerp(track.sky_bottom, SKY_MID_MIX);
     const double half = size.y * 0.5;
-    const std::array<Vec2, 4> upper = {Vec2{0, 0}, Vec2{size.x, 0}, Vec2{size.x, half}, Vec2{0, half}};
-    const std::array<Color, 4> upper_colors = {track.sky_top, track.sky_top, mid, mid};
-    surface.draw_polygon(upper, upper_colors);
-    const std::array<Vec2, 4> lower = {Vec2{0, half}, Vec2{size.x, half}, Vec2{size.x, size.y}, Vec2{0, size.y}};
-    const std::array<Color, 4> lower_colors = {mid, mid, track.sky_bottom, track.sky_bottom};
-    surface.draw_polygon(lower, lower_colors);
+    VerticalVeil::shade(surface, size.x, 0.0, half, track.sky_top, mid, hidden);
+    VerticalVeil::shade(surface, size.x, half, size.y, mid, track.sky_bottom, hidden);
 }
 
 void Backdrop::_sun(CanvasItem& surface, Vec2 size) {

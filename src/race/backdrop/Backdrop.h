@@ -8,8 +8,10 @@
 #include "engine/core/NodeRef.h"
 #include "engine/math/Vec2.h"
 #include "engine/scene/Camera2D.h"
+#include "race/backdrop/HiddenRows.h"
 #include "race/backdrop/PaintedLayer.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -49,10 +51,15 @@ public:
     // Set by the creator before the layer enters the tree; without both it draws nothing.
     NodeRef<Camera2D> camera;
     std::shared_ptr<const TrackData> track;
+    // Marks, for a surface of that size, what the world drawn over the backdrop hides this
+    // frame, which is then left out (the race's ground); unset, everything is drawn.
+    std::function<void(Vec2 size, HiddenRows& rows)> hidden_by_world;
 
     // The whole backdrop onto surface, size px, for the world point camera at the centre of the
-    // view. with_sun false leaves out the sun and the night sky (the menus).
-    static void paint(CanvasItem& surface, Vec2 size, Vec2 camera, const TrackData& track, bool with_sun = true);
+    // view. with_sun false leaves out the sun and the night sky (the menus). The sky, the image
+    // layers and the mist leave out what hidden marks.
+    static void paint(CanvasItem& surface, Vec2 size, Vec2 camera, const TrackData& track, bool with_sun = true,
+                      const HiddenRows* hidden = nullptr);
 
     // Seconds since the program started: the clock of every animation behind and in front of
     // the world. A test may replace it; null restores the platform's.
@@ -72,7 +79,7 @@ protected:
     void paint_surface(CanvasItem& surface) override;
 
 private:
-    static void _sky(CanvasItem& surface, Vec2 size, const TrackData& track);
+    static void _sky(CanvasItem& surface, Vec2 size, const TrackData& track, const HiddenRows* hidden);
     static void _sun(CanvasItem& surface, Vec2 size);
     static void _night_sky(CanvasItem& surface, Vec2 size, Vec2 camera, std::string_view biome, double t);
     static void _moon(CanvasItem& surface, Vec2 size, bool halloween);
@@ -80,6 +87,8 @@ private:
     static void _clouds(CanvasItem& surface, Vec2 size, Vec2 camera, double t);
     static void _ridge(CanvasItem& surface, Vec2 size, Vec2 camera, const Ridge& ridge, const Color& color,
                        const Color& haze);
+
+    HiddenRows _hidden;  // kept, so that marking it every frame allocates nothing
 };
 
 }  // namespace zk

@@ -135,19 +135,20 @@ void BackdropLife::sky_life(CanvasItem& surface, Vec2 size, Vec2 camera, std::st
     }
 }
 
-void BackdropLife::front_life(CanvasItem& surface, Vec2 size, Vec2 camera, std::string_view biome, VerticalVeil* under) {
+void BackdropLife::front_life(CanvasItem& surface, Vec2 size, Vec2 camera, std::string_view biome, VerticalVeil* under,
+                              const HiddenRows* hidden) {
     const double t = Backdrop::now();
     const Biome& b = Biome::of(biome);
     VerticalVeil own;
     VerticalVeil& veil = under != nullptr ? *under : own;
     // Under the sea the scene comes first and the sea's fog lies over it.
     if (b.particles == Particles::UNDERWATER) {
-        veil.draw(surface, size.x, size.y);
+        veil.draw(surface, size.x, size.y, hidden);
         veil.clear();
         UnderwaterScene::paint(surface, size, camera, t);
     }
     if (b.has_fog()) add_fog(veil, size, b.fog_color, b.fog_strength);
-    veil.draw(surface, size.x, size.y);
+    veil.draw(surface, size.x, size.y, hidden);
     switch (b.particles) {
         case Particles::EMBERS_AND_ASH: embers_and_ash(surface, size, camera, t); break;
         case Particles::LEAVES: leaves(surface, size, camera, t); break;

@@ -13,6 +13,7 @@
 namespace zk {
 
 class CanvasItem;
+class HiddenRows;
 class VerticalVeil;
 
 class BackdropLife {
@@ -21,9 +22,9 @@ public:
 
     static void sky_life(CanvasItem& surface, Vec2 size, Vec2 camera, std::string_view biome);
     // under: bands not drawn yet that lie beneath the front life (the mist); its fog joins them
-    // in one pass where nothing comes between.
+    // in one pass where nothing comes between. The bands leave out what hidden marks.
     static void front_life(CanvasItem& surface, Vec2 size, Vec2 camera, std::string_view biome,
-                           VerticalVeil* under = nullptr);
+                           VerticalVeil* under = nullptr, const HiddenRows* hidden = nullptr);
     // Four bands of fog of colour c and strength s that sway slowly and ignore the camera. They
     // reach past both edges whatever their sway, so on screen they vary only down it.
     static void add_fog(VerticalVeil& veil, Vec2 size, const Color& c, double strength);

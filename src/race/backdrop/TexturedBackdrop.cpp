@@ -6,6 +6,7 @@
 #include "engine/os/OS.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/CanvasItem.h"
+#include "race/backdrop/HiddenRows.h"
 #include "race/backdrop/VerticalVeil.h"
 
 #include <algorithm>
@@ -167,14 +168,15 @@ void TexturedBackdrop::paint(CanvasItem& surface, Vec2 size, Vec2 camera, const 
     veil.draw(surface, size.x, size.y);
 }
 
-void TexturedBackdrop::paint_layers(CanvasItem& surface, Vec2 size, Vec2 camera, const TrackData& track) {
+void TexturedBackdrop::paint_layers(CanvasItem& surface, Vec2 size, Vec2 camera, const TrackData& track,
+                                    const HiddenRows* hidden) {
     const Row& r = row_or_valle(track);
     // The images come with mipmaps and linear filtering, repeating along x (see tex): they are
     // drawn scaled and tiled. The far layer stops where the near one, drawn next, hides it.
     const Cover near = r.near.empty() ? Cover{} : _cover(size, camera, r.near, r.near_par, r.near_h, r.near_base, r.tint);
     _layer(surface, size, camera, r.far, r.far_par, r.far_h, r.far_base, r.tint.with_alpha(r.tint.a * FAR_ALPHA),
-           near);
-    if (!r.near.empty()) _layer(surface, size, camera, r.near, r.near_par, r.near_h, r.near_base, r.tint, {});
+           near, hidden);
+    if (!r.near.empty()) _layer(surface, size, camera, r.near, r.near_par, r.near_h, r.near_base, r.tint, {}, hidden);
 }
 
 TexturedBackdrop::Cover TexturedBackdrop::_cover(Vec2 size, Vec2 camera, std::string_view image, double p, double f,
@@ -224,7 +226,8 @@ TexturedBackdrop::Placement TexturedBackdrop::place(Vec2 image_size, Vec2 surfac
 }
 
 void TexturedBackdrop::_layer(CanvasItem& surface, Vec2 size, Vec2 camera, std::string_view image, double p,
-                              double f, double b, const Color& modulate, const Cover& over) {
+                              double f, double b, const Color& modulate, const Cover& over,
+                              const HiddenRows* hidden) {
     const Entry& e = entry(image);
     const std::shared_ptr<const Texture>& texture = e.texture;
     if (!texture || texture->height() == 0) return;
@@ -239,8 +242,9 @@ void TexturedBackdrop::_layer(CanvasItem& surface, Vec2 size, Vec2 camera, std::
             if (x1 <= 0.0 || x0 >= size.x) continue;
             const double v0 = e.clear_top[s], top = at.y + v0 * at.tile.y;
             // Whole rows only, so that the strip's pixels are the ones it would draw uncut.
-            const double hidden = std::ceil(over.top_over(x0, x1));
-            const double end = hidden < bottom && bottom <= over.at.y + over.at.tile.y ? hidden : bottom;
+            const double covered = std::ceil(over.top_over(x0, x1));
+            const double below_near = covered < bottom && bottom <= over.at.y + over.at.tile.y ? covered : bottom;
+            const double end = hidden != nullptr ? std::min(below_near, hidden->from_over(x0, x1)) : below_near;
             if (end <= top) continue;
             const double v1 = (end - at.y) / at.tile.y;
             const double u0 = static_cast<double>(s) / STRIPS, u1 = static_cast<double>(s + 1) / STRIPS;

@@ -14,6 +14,7 @@
 namespace zk {
 
 class CanvasItem;
+class HiddenRows;
 class Texture;
 class VerticalVeil;
 struct TrackData;
@@ -60,8 +61,10 @@ public:
     // is drawn with the `valle` row.
     static void paint(CanvasItem& surface, Vec2 size, Vec2 camera, const TrackData& track);
     // paint in two steps, for a caller that lays more full-width bands over the mist in the
-    // same pass: the image layers, then the mist's bands added to the veil.
-    static void paint_layers(CanvasItem& surface, Vec2 size, Vec2 camera, const TrackData& track);
+    // same pass: the image layers, leaving out what hidden marks, then the mist's bands added to
+    // the veil.
+    static void paint_layers(CanvasItem& surface, Vec2 size, Vec2 camera, const TrackData& track,
+                             const HiddenRows* hidden = nullptr);
     static void add_mist(VerticalVeil& veil, Vec2 size, const TrackData& track);
     // One layer of an image of that size, with parallax p, height share f and base share b.
     static Placement place(Vec2 image_size, Vec2 surface_size, Vec2 camera, double p, double f, double b);
@@ -86,7 +89,7 @@ private:
     static Cover _cover(Vec2 size, Vec2 camera, std::string_view image, double p, double f, double b,
                         const Color& modulate);
     static void _layer(CanvasItem& surface, Vec2 size, Vec2 camera, std::string_view image, double p, double f,
-                       double b, const Color& modulate, const Cover& over);
+                       double b, const Color& modulate, const Cover& over, const HiddenRows* hidden);
 };
 
 }  // namespace zk

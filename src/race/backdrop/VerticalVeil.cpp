@@ -2,6 +2,7 @@
 
 #include "engine/math/MathUtil.h"
 #include "engine/scene/CanvasItem.h"
+#include "race/backdrop/HiddenRows.h"
 
 #include <algorithm>
 #include <array>
@@ -28,7 +29,7 @@ Color VerticalVeil::at(double y) const {
     return {r / a, g / a, b / a, a};
 }
 
-void VerticalVeil::draw(CanvasItem& surface, double width, double bottom_edge) const {
+void VerticalVeil::draw(CanvasItem& surface, double width, double bottom_edge, const HiddenRows* hidden) const {
     if (_bands.empty()) return;
     // Row edges: every band's edges, and enough between them that no row is taller than ROW.
     std::vector<double>& edges = _edges;
@@ -50,13 +51,34 @@ void VerticalVeil::draw(CanvasItem& surface, double width, double bottom_edge) c
             // A clear end takes the other end's colour, so the fade does not pass through black.
             if (upper.a <= 0.0) upper = lower.with_alpha(0.0);
             if (lower.a <= 0.0) lower = upper.with_alpha(0.0);
-            if (upper.a > 0.0 || lower.a > 0.0) {
-                const std::array<Vec2, 4> quad = {Vec2{0, y0}, Vec2{width, y0}, Vec2{width, y1}, Vec2{0, y1}};
-                const std::array<Color, 4> colors = {upper, upper, lower, lower};
-                surface.draw_polygon(quad, colors);
-            }
+            if (upper.a > 0.0 || lower.a > 0.0) shade(surface, width, y0, y1, upper, lower, hidden);
             upper = lower;
         }
+    }
+}
+
+void VerticalVeil::shade(CanvasItem& surface, double width, double y0, double y1, const Color& c0, const Color& c1,
+                         const HiddenRows* hidden) {
+    if (y1 <= y0) return;
+    const auto quad = [&](double x0, double x1, double end) {
+        const Color lower = end >= y1 ? c1 : c0.lerp(c1, (end - y0) / (y1 - y0));
+        const std::array<Vec2, 4> points = {Vec2{x0, y0}, Vec2{x1, y0}, Vec2{x1, end}, Vec2{x0, end}};
+        const std::array<Color, 4> colors = {c0, c0, lower, lower};
+        surface.draw_polygon(points, colors);
+    };
+    if (hidden == nullptr || hidden->highest() >= y1) {
+        quad(0.0, width, y1);
+        return;
+    }
+    // Neighbouring bands that end on the same row make one quad.
+    const std::size_t bands = hidden->bands();
+    const auto end_of = [&](std::size_t b) { return std::min(hidden->from(b), y1); };
+    for (std::size_t b = 0; b < bands && b * HiddenRows::BAND < width;) {
+        const double end = end_of(b);
+        std::size_t next = b + 1;
+        while (next < bands && next * HiddenRows::BAND < width && end_of(next) == end) ++next;
+        if (end > y0) quad(b * HiddenRows::BAND, std::min(next * HiddenRows::BAND, width), end);
+        b = next;
     }
 }
 

@@ -10,6 +10,7 @@
 namespace zk {
 
 class CanvasItem;
+class HiddenRows;
 
 class VerticalVeil {
 public:
@@ -23,8 +24,12 @@ public:
     bool empty() const { return _bands.empty(); }
 
     // The bands over [0, width] and down to bottom as one strip, what lies beneath showing
-    // through as they let it.
-    void draw(CanvasItem& surface, double width, double bottom) const;
+    // through as they let it; what hidden says the world covers is left out.
+    void draw(CanvasItem& surface, double width, double bottom, const HiddenRows* hidden = nullptr) const;
+    // Rows y0 to y1 over [0, width] whose colour runs from c0 to c1 down them, left out where
+    // hidden (null: nowhere).
+    static void shade(CanvasItem& surface, double width, double y0, double y1, const Color& c0, const Color& c1,
+                      const HiddenRows* hidden);
     // The composite at y: colour and alpha of one layer that covers what lies beneath as all the
     // bands together do.
     Color at(double y) const;

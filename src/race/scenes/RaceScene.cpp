@@ -21,6 +21,7 @@
 #include "race/backdrop/Backdrop.h"
 #include "race/backdrop/Foreground.h"
 #include "race/backdrop/NightDarkness.h"
+#include "race/scenes/GroundCover.h"
 #include "save/SaveManager.h"
 #include "tracks/Checkpoint.h"
 #include "tracks/TrackManager.h"
@@ -165,6 +166,11 @@ void RaceScene::_build_backdrops() {
     backdrop = make_child<Backdrop>();
     backdrop->camera = camera;
     backdrop->track = track_data;
+    // What the ground hides is not drawn behind it; the world is seen through the tree's camera.
+    backdrop->hidden_by_world = [this](Vec2 size, HiddenRows& rows) {
+        const Camera2D* view = tree() != nullptr ? Camera2D::current(*tree()) : nullptr;
+        if (track != nullptr && view != nullptr) GroundCover::mark(*track, *view, size, rows);
+    };
     foreground = make_child<Foreground>();
     foreground->camera = camera;
     foreground->track = track_data;

@@ -6,7 +6,9 @@
 
 #include "engine/ui/Label.h"
 #include "race/backdrop/Backdrop.h"
+#include "race/backdrop/HiddenRows.h"
 #include "race/backdrop/NightDarkness.h"
+#include "race/scenes/GroundCover.h"
 #include "support/TempDir.h"
 #include "ui/HazardHUD.h"
 #include "vehicles/Chassis.h"
@@ -28,6 +30,20 @@ constexpr int PROBES = 12;
 
 double brightness(const Color& c) { return (c.r + c.g + c.b) / 3.0; }
 
+double fixed_clock() { return 12.5; }
+
+// The largest difference of one channel between two pictures of one size.
+double largest_difference(const Image& a, const Image& b) {
+    double most = 0.0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const Color p = a.pixel(x, y), q = b.pixel(x, y);
+            most = std::max({most, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+        }
+    }
+    return most;
+}
+
 // The spread of brightness over a grid of the picture: a flat picture has none.
 double spread(const Image& shot, int y0, int y1) {
     double lo = 1.0, hi = 0.0;
@@ -45,6 +61,7 @@ protected:
     void SetUp() override {
         if (!race.open(WIDTH, HEIGHT)) GTEST_SKIP() << "no GL ES display on this machine";
     }
+    void TearDown() override { Backdrop::set_clock(nullptr); }
 
     // A few frames, then the picture, kept where ZK_KEEP_RACE_SHOTS says.
     Image shoot(const std::string& name, int frames = 4) {
@@ -99,6 +116,43 @@ TEST_F(RaceBackdropShot, EveryCatalogueTrackShowsItsSkyHillsAndForeground) {
         EXPECT_GT(spread(shot, HEIGHT / 3, HEIGHT), 0.3) << track.id;
         // The foreground's band of silhouettes runs along the bottom edge.
         EXPECT_LT(brightness(shot.pixel(WIDTH / 2, HEIGHT - 3)), 0.2) << track.id;
+    }
+}
+
+// The backdrop leaves out what the ground hides, and the picture is the one drawn whole: on
+// every catalogue track, on its busiest stretch and over its deepest valley. A gradient cut
+// short may end a colour level off, as its end colour is rounded to 8 bits, and two where a
+// translucent band lies over it.
+TEST_F(RaceBackdropShot, LeavingOutWhatTheGroundHidesChangesNoPixel) {
+    Backdrop::set_clock(fixed_clock);  // the fixture puts the clock back
+    for (const TrackData& track : ContentDefs::tracks()) {
+        ASSERT_TRUE(race.start(track)) << track.id;
+        const std::span<const Vec2> ground = race.scene->track->points();
+        const auto deepest = std::max_element(ground.begin(), ground.end(), [&](Vec2 a, Vec2 b) {
+            const bool a_on = a.x > 0.0 && a.x < race.scene->track->finish_x();
+            const bool b_on = b.x > 0.0 && b.x < race.scene->track->finish_x();
+            return !a_on || (b_on && a.y < b.y);
+        });
+        auto* surface = dynamic_cast<CanvasItem*>(race.scene->backdrop->find_child("Surface"));
+        ASSERT_NE(surface, nullptr);
+        for (const double x : {race.busiest_x(PROBES), deepest->x}) {
+            race.place(x);
+            race.frame();
+            HiddenRows rows;
+            rows.reset(WIDTH);
+            GroundCover::mark(*race.scene->track, *race.scene->camera, {WIDTH, HEIGHT}, rows);
+            EXPECT_LT(rows.highest(), HEIGHT) << track.id << " at " << x << ": the ground hides nothing";
+            const std::optional<Image> cut = race.capture();
+            // The same moment again, only the backdrop painted anew, whole.
+            auto mark = std::move(race.scene->backdrop->hidden_by_world);
+            race.scene->backdrop->hidden_by_world = nullptr;
+            surface->queue_redraw();
+            race.draw();
+            const std::optional<Image> whole = race.capture();
+            race.scene->backdrop->hidden_by_world = std::move(mark);
+            ASSERT_TRUE(cut && whole);
+            EXPECT_LE(largest_difference(*cut, *whole), 2.5 / 255.0) << track.id << " at " << x;
+        }
     }
 }
 
