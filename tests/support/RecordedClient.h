@@ -22,6 +22,7 @@ public:
         net = parent.make_child<NetworkNode>([this] {
             auto t = std::make_unique<RecordingTransport>();
             t->client_id = CLIENT_ID;
+            t->open_error = open_error;
             made.push_back(t.get());
             return t;
         });
@@ -56,6 +57,8 @@ public:
 
     NetworkNode* net = nullptr;
     std::vector<RecordingTransport*> made;
+    // What the next transports' listen and connect give.
+    int open_error = NetTransport::OK;
 
 private:
     SceneTree& _tree;

@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "core/SafeConvert.h"
 #include "engine/core/SceneTree.h"
+#include "engine/net/NetTransport.h"
 #include "engine/os/OS.h"
 #include "engine/ui/CenterContainer.h"
 #include "engine/ui/HBoxContainer.h"
@@ -39,6 +40,19 @@ MultiplayerScreen::ServerAddress with_port(std::string host, std::string_view po
     }
     out.port = static_cast<int>(*port);
     return out;
+}
+
+// What the player can do about a connection that could not even start.
+std::string start_error_text(int error, const std::string& host) {
+    switch (error) {
+        case NetTransport::ERR_ADDRESS:
+            // The network library reaches IPv4 only: an IPv6 address is read but cannot be dialled.
+            if (host.find(':') != std::string::npos) return "IPv6 addresses cannot be reached: use the server's IPv4 address or name";
+            return "No server of that name was found. Check the address.";
+        case NetTransport::ERR_CANT_CREATE: return "Could not open a network connection on this device";
+        case NetTransport::ERR_INIT: return "The network could not start on this device";
+        default: return Log::fmt("Could not start the connection (error %d)", error);
+    }
 }
 
 NetworkNode* net() { return NetworkNode::instance(); }
@@ -184,7 +198,7 @@ void MultiplayerScreen::_connect_then(Action action) {
     const SaveManager* save = SaveManager::instance();
     const int error = node->connect_to_server(address.host, address.port, save->data.player_name, save->data.player_id);
     if (error != 0) {
-        _fail(Log::fmt("Could not start the connection (error %d)", error));
+        _fail(start_error_text(error, address.host));
         return;
     }
     const int attempt = ++_attempt;

@@ -168,6 +168,29 @@ TEST_F(OnlineScreens, AddressesThatCannotBeUsedAreRefusedBeforeAnyConnection) {
     }
 }
 
+TEST_F(OnlineScreens, AConnectionThatCannotStartSaysWhatToDoAndLeavesTheScreenFree) {
+    menu->show("multiplayer");
+    const struct {
+        int error;
+        const char* address;
+        const char* status;
+    } cases[] = {
+        {NetTransport::ERR_ADDRESS, "nowhere.invalid", "No server of that name was found. Check the address."},
+        {NetTransport::ERR_ADDRESS, "[::1]:24680", "IPv6 addresses cannot be reached: use the server's IPv4 address or name"},
+        {NetTransport::ERR_CANT_CREATE, "127.0.0.1", "Could not open a network connection on this device"},
+        {NetTransport::ERR_INIT, "127.0.0.1", "The network could not start on this device"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        client.open_error = c.error;
+        multiplayer->address_field().set_text(c.address);
+        multiplayer->create_room();
+        EXPECT_EQ(status(), c.status);
+        EXPECT_FALSE(multiplayer->is_busy());
+        EXPECT_EQ(client.net->role(), NetworkNode::Role::NONE);
+    }
+}
+
 TEST_F(OnlineScreens, ACodeIsNormalisedAndABadOneIsRefusedAfterConnectingWhileTheConnectionStays) {
     menu->show("multiplayer");
     multiplayer->toggle_code_row();
