@@ -2,6 +2,7 @@
 
 #include "core/AudioManager.h"
 #include "core/GameManager.h"
+#include "core/Log.h"
 #include "core/SceneManager.h"
 #include "core/startup/Boot.h"
 #include "dev/BikeSheet.h"
@@ -53,7 +54,12 @@ void GameScenes::register_all() {
 }
 
 std::unique_ptr<Node> GameScenes::start_scene(bool debug) {
-    if (debug && OS::has_user_arg(BikeSheet::SWITCH)) return std::make_unique<BikeSheet>();
+    if (debug && OS::has_user_arg(BikeSheet::SWITCH)) {
+        // The dedicated server has no window to show a sheet in: it serves instead.
+        const GameManager* game = GameManager::instance();
+        if (game == nullptr || !game->is_server) return std::make_unique<BikeSheet>();
+        Log::warn(Log::fmt("%s is ignored by the dedicated server", BikeSheet::SWITCH), "GameScenes");
+    }
     return std::make_unique<Boot>(debug);
 }
 

@@ -19,7 +19,7 @@ public:
 
     static void register_all();
     // The first scene of a run: the start scene, or in a debug build with the bike sheet's
-    // switch the bike sheet, which reads its own options.
+    // switch the bike sheet, which reads its own options (not on the dedicated server).
     static std::unique_ptr<Node> start_scene(bool debug = OS::is_debug_build());
     // GameManager starts before AudioManager, which reads whether this is the server. The network
     // node opens its connections with `transports` (ENet when empty).

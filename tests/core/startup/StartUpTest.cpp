@@ -1,4 +1,5 @@
 #include "core/GameManager.h"
+#include "core/Log.h"
 #include "core/SceneManager.h"
 #include "core/startup/Boot.h"
 #include "core/startup/GameScenes.h"
@@ -171,10 +172,15 @@ INSTANTIATE_TEST_SUITE_P(
                       BootCase{"exit", {"--give-coins=5", "--exit"}, true, ""}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
-TEST_F(StartUp, TheBikeSheetSwitchOpensTheSheetInDebugBuildsOnly) {
+TEST_F(StartUp, TheBikeSheetSwitchOpensTheSheetInDebugBuildsOnlyAndNeverOnTheServer) {
     OS::set_user_args({"--bike-sheet", "--race"});
     EXPECT_NE(dynamic_cast<BikeSheet*>(GameScenes::start_scene(true).get()), nullptr);
     EXPECT_NE(dynamic_cast<Boot*>(GameScenes::start_scene(false).get()), nullptr);
+    GameManager::instance()->is_server = true;
+    const int warnings = Log::warn_count();
+    EXPECT_NE(dynamic_cast<Boot*>(GameScenes::start_scene(true).get()), nullptr) << "the server serves";
+    EXPECT_EQ(Log::warn_count(), warnings + 1) << "and says the switch is ignored";
+    GameManager::instance()->is_server = false;
     OS::set_user_args({"--race"});
     EXPECT_NE(dynamic_cast<Boot*>(GameScenes::start_scene(true).get()), nullptr);
 }
