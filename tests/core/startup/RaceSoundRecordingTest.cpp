@@ -35,7 +35,9 @@ constexpr const char* DISK_DELAY_MS = "2";  // per device block of about 11 ms: 
 constexpr double QUIET_LANDING_GAP = 0.3;   // s without another sound before the landing measured
 constexpr double MATCH_LENGTH = 0.15;       // s of each sound lined up with the recording
 constexpr double SEARCH = 0.1;              // s either side of its moment
-constexpr double MIN_CORRELATION = 0.5;
+// Where a sound is not, its shape lines up with the recording at about 0.1 at best; a soft
+// landing under the racing engine lines up at about 0.5, the beeps near 1.
+constexpr double MIN_CORRELATION = 0.3;
 // The best match lands on a whole sample, and a resampled sound lines up best some samples either
 // side of its moment (a landing's low thump, mixed over the engine, by up to a fraction of a
 // millisecond); a sound started early by the mixer would be a whole block (about 11 ms) early.
