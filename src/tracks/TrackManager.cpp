@@ -296,17 +296,28 @@ void TrackManager::_build_structures() {
     }
 }
 
+// A landmark's foot is wide: it stands on the lowest ground under it, so that on a slope none of
+// it hangs in the air; the earth, drawn in front, hides what sinks in.
+double TrackManager::_lowest_ground_under(double x0, double x1) const {
+    constexpr double STEP = 32.0;
+    double y = ground_y_at(x1);
+    for (double x = x0; x < x1; x += STEP) y = std::max(y, ground_y_at(x));
+    return y;
+}
+
 // Kinds from Landmark::FIRST_KIND on are landmarks, the lower ones world props.
 void TrackManager::_build_props() {
     for_each_active(_track->props, TrackData::PROP_STRIDE, [&](auto field) {
         const int kind = TrackData::whole(field(0));
         const double x = field(1), scale = field(3);
-        const Vec2 at{x, ground_y_at(x) - field(2)};
         if (kind >= Landmark::FIRST_KIND) {
+            const Rect2 foot = Landmark::extent(static_cast<Landmark::Kind>(kind));
+            const double ground = _lowest_ground_under(x + foot.position.x * scale, x + foot.end().x * scale);
             auto* landmark = make_child<Landmark>(Log::fmt("Landmark%d_%d", kind, TrackData::whole(x)));
-            landmark->build(static_cast<Landmark::Kind>(kind), at, scale, _track->prop_tint);
+            landmark->build(static_cast<Landmark::Kind>(kind), {x, ground - field(2)}, scale, _track->prop_tint);
             return;
         }
+        const Vec2 at{x, ground_y_at(x) - field(2)};
         auto prop = std::make_unique<WorldProp>(Log::fmt("Prop%d_%d", kind, TrackData::whole(x)));
         prop->patrol = field(4);
         adopt(std::move(prop))->build(static_cast<WorldProp::Kind>(kind), at, scale, _track->prop_tint);

@@ -141,6 +141,7 @@ private:
     void _build_structures();
     void _build_tunnels();
     void _build_props();
+    double _lowest_ground_under(double x0, double x1) const;
     void _build_pools();
     UpperRoute* _add_deck(const std::string& name, bool rope, double x0, double x1, double y);
     void _add_bonus_coin(const std::string& name, Vec2 at);

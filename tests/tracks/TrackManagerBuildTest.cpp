@@ -10,6 +10,7 @@
 #include "tracks/Checkpoint.h"
 #include "tracks/CoinPickup.h"
 #include "tracks/FinishLine.h"
+#include "tracks/Landmark.h"
 #include "tracks/NitroPickup.h"
 #include "tracks/SpikeField.h"
 #include "tracks/TerrainChunk.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -178,6 +180,23 @@ TEST(TrackManagerBuild, TheDressingComesAfterTheTunnelsInItsOrderAndOnlyWithVisu
                     name.rfind("Pool", 0) != 0 && name != "Scenery")
             << name << " without visuals";
     }
+}
+
+TEST(TrackManagerBuild, ALandmarkOnASlopeStandsOnTheLowestGroundUnderItsFootAndAPropAtItsX) {
+    // A slope rising 600 px over 1200 px from x 2000 (y grows downwards); a volcano and a plane on it.
+    auto record = test::plain_track({test::flat(2000), TrackSegment::make(Kind::SLOPE, 1200, 600), test::flat(4000)});
+    record->props = {16.0f, 2900.0f, 0.0f, 1.0f, 0.0f, 0.0f, 2.0f, 2900.0f, 300.0f, 1.0f, 0.0f, 0.0f};
+    const Built t = build(record, test::smooth_terrains());
+    const auto* volcano = dynamic_cast<const Landmark*>(t->find_child("Landmark16_2900"));
+    const auto* plane = dynamic_cast<const WorldProp*>(t->find_child("Prop2_2900"));
+    ASSERT_NE(volcano, nullptr);
+    ASSERT_NE(plane, nullptr);
+    const Rect2 foot = Landmark::extent(Landmark::Kind::VOLCANO);
+    double lowest = -1e9;
+    for (double x = 2900.0 + foot.position.x; x <= 2900.0 + foot.end().x; x += 8.0) lowest = std::max(lowest, t->ground_y_at(x));
+    EXPECT_GT(lowest, t->ground_y_at(2900.0) + 100.0) << "the slope falls away under the foot";
+    EXPECT_NEAR(volcano->position().y, lowest, 2.0) << "no part of the foot hangs in the air";
+    EXPECT_DOUBLE_EQ(plane->home().y, t->ground_y_at(2900.0) - 300.0) << "a world prop keeps its height above its x";
 }
 
 TEST(TrackManagerBuild, ChunksCutEvery1600PxAndAtEachZoneStart) {
