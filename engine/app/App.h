@@ -66,6 +66,8 @@ public:
     // window itself and the frame loop makes no GL call.
     GlSurface gl_surface();
     void hand_over_presentation() { _presents_itself = false; }
+    // Benchmarks switch the frame pacer off (see FramePacer::set_enabled).
+    void set_frame_pacing(bool on) { _pacer.set_enabled(on); }
 
     // Headless, the clipboard lives inside the process.
     std::string clipboard_get() const;

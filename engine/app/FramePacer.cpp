@@ -23,6 +23,7 @@ FramePacer::Clock::duration FramePacer::after_swap(Clock::time_point now) {
 }
 
 void FramePacer::pace() {
+    if (!_enabled.load(std::memory_order_relaxed)) return;
     const Clock::duration wait = after_swap(Clock::now());
     if (wait > Clock::duration::zero()) std::this_thread::sleep_for(wait);
 }

@@ -25,11 +25,14 @@ public:
     // For the presenting thread, right after each swap: how long to sleep for a swap that
     // returned at `now`; the frame counts as shown once that has passed.
     Clock::duration after_swap(Clock::time_point now);
-    // after_swap on the clock, then the sleep.
+    // after_swap on the clock, then the sleep; nothing while switched off.
     void pace();
+    // Any thread. Off, swaps are never held: what measures drawing must not measure the display.
+    void set_enabled(bool on) { _enabled.store(on, std::memory_order_relaxed); }
 
 private:
     std::atomic<Clock::rep> _period{0};
+    std::atomic<bool> _enabled{true};
     Clock::time_point _last_shown{};
     bool _shown_any = false;
 };

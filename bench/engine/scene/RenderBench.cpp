@@ -104,6 +104,7 @@ struct Scene {
     Scene() {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         if (!app.init(zk::AppConfig{"render bench", WIDTH, HEIGHT, false, false}) || !app.has_window()) return;
+        app.set_frame_pacing(false);  // the frame's cost, not the display's refresh period
         auto backend = std::make_unique<zk::GlBackend>();
         if (!backend->ok()) return;
         const char* caller = std::getenv("ZK_BENCH_GL_ON_CALLER");
