@@ -83,6 +83,7 @@ struct DrawCommand {
     // EdgeKind other than NONE); opaque_colors: every vertex colour has full alpha.
     bool smoothed = false;
     bool opaque_colors = false;
+    double area = 0.0;  // of its vertices' bounding box, in item space
 
     std::uint32_t triangle_count() const { return index_count / 3; }
 };

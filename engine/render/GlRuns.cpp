@@ -25,6 +25,16 @@ bool is_opaque(const DrawCommand& cmd, const FrameItem& item, const GlTextures::
     return ref.plain() && !cmd.smoothed && cmd.opaque_colors && item.material == nullptr && item.modulate.a >= 1.0;
 }
 
+// Below this many window pixels of bounding box, what a piece would save drawn unblended or
+// without smoothing is less than a change of program and blending costs: it joins a run that
+// can draw it (the smoothing program draws plain triangles as they are, and blending opaque
+// colour gives the colour).
+constexpr double SMALL_PIECE_PX = 128.0 * 128.0;
+
+bool is_small(const DrawCommand& cmd, const FrameItem& item) {
+    return cmd.area * std::abs(item.transform.determinant()) < SMALL_PIECE_PX;
+}
+
 }  // namespace
 
 // Consecutive pieces that share program, clip and texture: one program and texture setup, and
@@ -46,9 +56,11 @@ struct GlRuns::Run {
     std::uint32_t span_count = 0;
 
     bool takes(const Batch& next, const GlTextures::Ref& ref, bool ref_serves_plain, bool next_smooth,
-               bool next_opaque) const {
+               bool next_opaque, bool next_small) const {
         if (batch->material != next.material || batch->clipped != next.clipped) return false;
-        if (smooth != next_smooth || opaque != next_opaque) return false;
+        const bool same_kind = smooth == next_smooth && opaque == next_opaque;
+        const bool can_draw = (smooth || !next_smooth) && (!opaque || next_opaque);
+        if (!same_kind && !(can_draw && next_small)) return false;
         if (batch->clipped && batch->clip != next.clip) return false;
         if (ref.plain()) return texture.plain() || serves_plain;
         return texture == ref || (texture.plain() && (!has_plain || ref_serves_plain));
@@ -86,8 +98,10 @@ void GlRuns::build(const RenderFrame& frame, std::span<GlItemState* const> state
             const DrawCommand& cmd = frame.items[piece.item].list->commands()[piece.command];
             bool serves_plain = true;
             const GlTextures::Ref ref = textures.resolve(texture, state.in_atlas, serves_plain);
-            const bool opaque = is_opaque(cmd, frame.items[piece.item], ref);
-            if (_runs.empty() || !_runs.back().takes(batch, ref, serves_plain, cmd.smoothed, opaque)) {
+            const FrameItem& item = frame.items[piece.item];
+            const bool opaque = is_opaque(cmd, item, ref);
+            if (_runs.empty() ||
+                !_runs.back().takes(batch, ref, serves_plain, cmd.smoothed, opaque, is_small(cmd, item))) {
                 Run& run = _runs.emplace_back();
                 run.batch = &batch;
                 run.clipped = batch.clipped;

@@ -182,14 +182,28 @@ TEST(GlRenderer, DrawsShapesTextTexturesAndShaderIntoACapturedPng) {
 // Plain opaque colour is drawn without blending and plain triangles without the outline
 // smoothing of the other shapes: over a grey background each shape must still show as it would
 // blended and smoothed, and whatever follows an opaque shape blends again.
-TEST(GlRenderer, OpaqueAndPlainShapesKeepTheColoursOfBlendedSmoothedOnes) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+// A window with a GL backend on the test's own thread, drawing a tree of the test's.
+struct DirectGl {
     App app;
-    if (!app.init(AppConfig{"opaque", W, H, false, false}) || !app.has_window()) GTEST_SKIP() << "no GL ES display";
-    auto backend = std::make_unique<GlBackend>();
-    if (!backend->ok()) GTEST_SKIP() << "no GL ES backend";
-    Renderer renderer(std::move(backend));
+    std::unique_ptr<Renderer> renderer;
     SceneTree tree;
+
+    // False where there is no GL ES display.
+    bool open(const char* title) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        if (!app.init(AppConfig{title, W, H, false, false}) || !app.has_window()) return false;
+        auto backend = std::make_unique<GlBackend>();
+        if (!backend->ok()) return false;
+        renderer = std::make_unique<Renderer>(std::move(backend));
+        return true;
+    }
+};
+
+TEST(GlRenderer, OpaqueAndPlainShapesKeepTheColoursOfBlendedSmoothedOnes) {
+    DirectGl gl;
+    if (!gl.open("opaque")) GTEST_SKIP() << "no GL ES display";
+    Renderer& renderer = *gl.renderer;
+    SceneTree& tree = gl.tree;
     const Color grey{0.5, 0.5, 0.5};
     auto square = [](test::TestCanvas& c, double x, const Color& colour) {
         const Vec2 quad[] = {{x, 100}, {x + 40, 100}, {x + 40, 140}, {x, 140}};
@@ -236,6 +250,34 @@ TEST(GlRenderer, OpaqueAndPlainShapesKeepTheColoursOfBlendedSmoothedOnes) {
         EXPECT_NEAR(got.g, p.expected.g, 0.02) << p.what;
         EXPECT_NEAR(got.b, p.expected.b, 0.02) << p.what;
     }
+}
+
+// A change of program or blending costs more than small shapes save by it: small smoothed and
+// small plain opaque shapes in turn share one draw call, and only a large opaque one is drawn on
+// its own, without blending.
+TEST(GlRenderer, SmallShapesOfEveryKindShareADrawCallAndOnlyALargeOpaqueOneGetsItsOwn) {
+    DirectGl gl;
+    if (!gl.open("runs")) GTEST_SKIP() << "no GL ES display";
+    bool large = false;
+    auto* shapes = gl.tree.root()->make_child<test::TestCanvas>();
+    shapes->paint = [&](test::TestCanvas& c) {
+        for (int i = 0; i < 40; ++i) {
+            const double x = 10.0 * i;
+            if (i == 20 && large) {
+                const Vec2 screen[] = {{0, 0}, {W, 0}, {W, H}, {0, H}};
+                c.draw_polygon(screen, Color{0.2, 0.3, 0.4});
+            }
+            c.draw_circle({x + 5, 50}, 4, Color{0.0, 1.0, 0.0});
+            const Vec2 quad[] = {{x, 100}, {x + 8, 100}, {x + 8, 108}, {x, 108}};
+            c.draw_polygon(quad, Color{1.0, 0.0, 0.0});
+        }
+    };
+    gl.renderer->draw(*gl.tree.root(), {W, H});
+    EXPECT_EQ(gl.renderer->stats().draw_calls, 1) << "small shapes in turn";
+    large = true;
+    shapes->queue_redraw();
+    gl.renderer->draw(*gl.tree.root(), {W, H});
+    EXPECT_EQ(gl.renderer->stats().draw_calls, 3) << "the small ones, the large opaque one, the small ones";
 }
 
 }  // namespace
