@@ -61,8 +61,9 @@ DevCommands::DevCommands()
         if (SaveManager* save = SaveManager::instance()) save->save_dir = OS::user_path(DevOptions::DEV_SAVE_FOLDER);
     }
     if (_options.no_interp) MotorcycleVisual::interpolate = false;
-    if (_options.timescale_given && !Engine::set_time_scale(_options.timescale)) {
-        Log::error(Log::fmt("Invalid value for --timescale=: %g is below 0; the time scale stays %g", _options.timescale,
+    // At 0 (or text that is no number) the game and this clock would stand still for good.
+    if (_options.timescale_given && !(_options.timescale > 0.0 && Engine::set_time_scale(_options.timescale))) {
+        Log::error(Log::fmt("Invalid value for --timescale=: expected a number above 0; the time scale stays %g",
                             Engine::time_scale()),
                    CTX);
     }

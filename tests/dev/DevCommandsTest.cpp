@@ -123,14 +123,17 @@ TEST(DevCommandsClock, TheLineCheckTellsTheExactFormatFromNearMisses) {
 }
 
 TEST(DevCommandsClock, BadTimeScaleIsRefusedAndTheSwitchesEndWithTheNode) {
-    {
-        DevBench bench({"--timescale=-3", "--no-interp"});
-        EXPECT_EQ(Engine::time_scale(), 1.0);
-        EXPECT_FALSE(MotorcycleVisual::interpolate);
-        EXPECT_NE(bench.user.log_text().find("Invalid value for --timescale=: -3 is below 0"), std::string::npos)
-            << bench.user.log_text();
+    for (const char* bad : {"--timescale=-3", "--timescale=0", "--timescale=fast"}) {
+        {
+            DevBench bench({bad, "--no-interp"});
+            EXPECT_EQ(Engine::time_scale(), 1.0) << bad;
+            EXPECT_FALSE(MotorcycleVisual::interpolate);
+            EXPECT_NE(bench.user.log_text().find("Invalid value for --timescale=: expected a number above 0"),
+                      std::string::npos)
+                << bad << ": " << bench.user.log_text();
+        }
+        EXPECT_TRUE(MotorcycleVisual::interpolate);
     }
-    EXPECT_TRUE(MotorcycleVisual::interpolate);
 }
 
 }  // namespace
