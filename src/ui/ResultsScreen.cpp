@@ -2,6 +2,7 @@
 
 #include "engine/math/MathUtil.h"
 #include "engine/ui/HBoxContainer.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/MarginContainer.h"
 #include "engine/ui/ScrollArea.h"
 #include "engine/ui/VBoxContainer.h"
@@ -99,6 +100,9 @@ ResultsScreen::ResultsScreen() : OverlayLayer("ResultsScreen", LAYER) {
     content->set_separation(CONTENT_GAP);
     content->set_custom_minimum_size({CONTENT_WIDTH, 0.0});
     _content = content;
+    _total = column->adopt(UITheme::title("+0", TOTAL_SIZE, UITheme::GOLD));
+    _total->set_name("Total");
+    _total->set_alignment(HorizontalAlignment::CENTER);
     auto* buttons = column->make_child<HBoxContainer>("Buttons");
     buttons->set_separation(16.0);
     buttons->set_alignment(BoxContainer::Alignment::CENTER);
@@ -155,7 +159,7 @@ void ResultsScreen::_fill_content(const RaceResult& result, const RewardBreakdow
         add_split_row(c, nullptr, UITheme::label(line.caption, LINE_SIZE),
                       UITheme::label(plus(coins), LINE_SIZE, UITheme::GOLD));
     }
-    add_centred(c, UITheme::title(plus(amount(breakdown, "total")), TOTAL_SIZE, UITheme::GOLD));
+    _total->set_text(plus(amount(breakdown, "total")));
 }
 
 void ResultsScreen::_fill_buttons() {

@@ -17,6 +17,7 @@
 namespace zk {
 
 class Control;
+class Label;
 class NeonButton;
 class NeonPanel;
 class ScrollArea;
@@ -26,7 +27,7 @@ public:
     static constexpr int LAYER = 70;
     static constexpr double FADE_TIME = 0.2;          // s, the panel's fade-in
     static constexpr double POP_TIME = 0.3;           // s, the panel's growth to full size
-    static constexpr double SCROLL_RESERVE = 220.0;   // px of window height kept for the buttons
+    static constexpr double SCROLL_RESERVE = 300.0;   // px of window height kept for the total and the buttons
     static constexpr double MIN_SCROLL_HEIGHT = 120.0;
 
     ResultsScreen();
@@ -55,6 +56,7 @@ private:
     ScrollArea* _scroll = nullptr;
     Control* _scroll_body = nullptr;  // what scrolls: the content column inside small margins
     Control* _content = nullptr;
+    Label* _total = nullptr;  // below what scrolls: the sum stays in sight however long the list
     Control* _buttons = nullptr;
     NeonButton* _play_again = nullptr;
     std::shared_ptr<Tween> _pop;

@@ -181,7 +181,7 @@ TEST_F(OverlayScreenTest, ResultsAfterAWinShowGoldMoneyOnADimmedRace) {
 
 TEST_F(OverlayScreenTest, ResultsAfterADefeatLeadWithARedTitle) {
     ResultsScreen* screen = nullptr;
-    Rect2 title, left;
+    Rect2 title, left, total;
     const Shot shot = capture(1280, 720, "results_defeat", [&](SceneTree& tree) {
         screen = tree.root()->make_child<ResultsScreen>();
         screen->show_result(test::sample_defeat(), {{"pickups", 8}, {"total", 8}},
@@ -189,9 +189,12 @@ TEST_F(OverlayScreenTest, ResultsAfterADefeatLeadWithARedTitle) {
     }, [&] {
         title = label_rect(*screen, "DEFEAT");
         left = label_rect(*screen, "LEFT");
+        total = label_rect(*screen, "+8");  // the largest "+8": the total, not the coins' line
     });
     if (!shot.image) GTEST_SKIP() << "no GL ES display on this machine";
     EXPECT_GT(shot.count(title, red), 300);
+    // Eight racers fill the list at 720 px: the total stays in sight below it.
+    EXPECT_GT(shot.count(total, gold), 100);
     EXPECT_GT(shot.count(left, [](const Color& c) { return c.r > 0.45 && c.b > 0.5; }), 20);
 }
 

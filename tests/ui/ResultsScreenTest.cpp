@@ -37,10 +37,13 @@ protected:
         ASSERT_NE(content_column, nullptr);
     }
     const Control& content() const { return *content_column; }
-    // The texts of the content column, top to bottom.
+    // The texts of the content column, top to bottom, then the total below it.
     std::vector<std::string> texts() const {
         std::vector<std::string> out;
         collect_labels(content(), [&](const Label& l) { out.push_back(l.text()); });
+        if (const auto* total = dynamic_cast<const Label*>(screen->find_child("Total", true))) {
+            out.push_back(total->text());
+        }
         return out;
     }
     const Label* label(const std::string& text) const {
@@ -210,8 +213,8 @@ TEST_F(ResultsScreenTest, LongStandingsScrollWhileTheButtonsStayOnScreen) {
     };
     const Case cases[] = {
         {{1280, 1080}, 3, 0.0},      // short: no scrolling
-        {{1280, 1080}, 24, 860.0},   // the window's height less 220
-        {{1280, 720}, 24, 500.0},
+        {{1280, 1080}, 24, 780.0},   // the window's height less 300
+        {{1280, 720}, 24, 420.0},
         {{1280, 300}, 24, 120.0},    // too short for both bounds: the floor wins
     };
     for (const Case& c : cases) {
@@ -225,12 +228,16 @@ TEST_F(ResultsScreenTest, LongStandingsScrollWhileTheButtonsStayOnScreen) {
         EXPECT_DOUBLE_EQ(scroll->size().y, expected) << c.window.y << " " << c.rows;
         EXPECT_EQ(scroll->max_scroll() > 0.0, c.height > 0.0) << c.window.y << " " << c.rows;
         EXPECT_LE(button("PlayAgain").screen_rect().end().y, c.window.y) << c.window.y;
+        const auto* total = dynamic_cast<Control*>(screen->find_child("Total", true));
+        ASSERT_NE(total, nullptr);
+        EXPECT_GE(total->screen_rect().position.y, scroll->screen_rect().end().y) << "the total below what scrolls";
+        EXPECT_LE(total->screen_rect().end().y, button("PlayAgain").screen_rect().position.y) << c.window.y;
     }
     // A change of the window refits the open screen.
     Viewport::set_size({1280, 900});
     const auto* scroll = dynamic_cast<ScrollArea*>(screen->find_child("Scroll", true));
     scroll->size();  // settles the layout, which tells the screen
-    EXPECT_DOUBLE_EQ(scroll->size().y, 680.0);
+    EXPECT_DOUBLE_EQ(scroll->size().y, 600.0);
     Viewport::set_size(WINDOW);
 }
 
