@@ -5,6 +5,7 @@
 //   net_load --port=24680 --rooms=25 --seconds=60 [--first=0] [--track=valle_rojo]
 //
 // Prints "net_load: ... racing" once every player is racing, and a summary line at the end.
+#include "core/GameIdentity.h"
 #include "data/GameData.h"
 #include "engine/os/OS.h"
 #include "tools/net_load/LoadRacer.h"
@@ -62,6 +63,7 @@ bool all(std::vector<std::unique_ptr<LoadRacer>>& racers, Condition condition, c
 }  // namespace
 
 int main(int argc, char** argv) {
+    zk::GameIdentity::install();
     zk::OS::set_cmdline(argc, argv);
     const int port = option("--port=", 24680);
     const int rooms = option("--rooms=", 25);

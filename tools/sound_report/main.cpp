@@ -6,6 +6,7 @@
 
 #include "core/AudioManager.h"
 #include "core/AudioSynth.h"
+#include "core/GameIdentity.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -51,4 +52,7 @@ int run(const std::string& folder) {
 }  // namespace
 }  // namespace zk
 
-int main(int argc, char** argv) { return zk::run(argc > 1 ? argv[1] : "sounds"); }
+int main(int argc, char** argv) {
+    zk::GameIdentity::install();
+    return zk::run(argc > 1 ? argv[1] : "sounds");
+}
