@@ -77,7 +77,6 @@ constexpr Vec2 fork_at(double d) { return FRONT_AXLE - S::FORK_AXIS * d; }
 
 constexpr Color OUT = BikeArt::OUT;
 constexpr Color RED{0.9, 0.25, 0.15};
-constexpr Color WHITE{1.0, 1.0, 1.0};
 constexpr Color PLASTIC{0.95, 0.95, 0.97};
 constexpr Color ALU{0.7, 0.72, 0.77};
 constexpr Color ENGINE{0.42, 0.45, 0.52};
@@ -106,13 +105,13 @@ void paint_wheel(const Pen& p) {
         const Vec2 d = Vec2::from_angle(TAU * i / 28.0);
         p.bar(d * 25.6, d * 27.0, 3.8, KNOB);
         const Vec2 m = d * 26.2 + d.orthogonal() * 0.6;
-        p.line(m, m + d * 0.9, 0.6, alpha(WHITE, 0.12));
+        p.line(m, m + d * 0.9, 0.6, alpha(Color::WHITE, 0.12));
     }
     p.ring(c, 24.8, 0.9, Color{0.2, 0.2, 0.25});
     p.ring(c, 23.4, 0.5, Color{0.3, 0.3, 0.36});
     p.ring(c, 21.6, 3.8, OUT);
     p.ring(c, 21.6, 2.4, RIM);
-    p.ring(c, 22.3, 0.5, alpha(WHITE, 0.55));
+    p.ring(c, 22.3, 0.5, alpha(Color::WHITE, 0.55));
     p.ring(c, 20.5, 0.4, Color{0.45, 0.47, 0.53});
     for (int i = 0; i < 32; ++i) {
         const double h = TAU * i / 32.0;
@@ -135,7 +134,7 @@ void paint_brake(const Pen& p) {
     p.disc(c, 12.3, OUT);
     p.disc(c, 11.3, DISC);
     p.ring(c, 9.4, 2.6, Color{0.58, 0.61, 0.68});
-    p.ring(c, 10.9, 0.45, alpha(WHITE, 0.5));
+    p.ring(c, 10.9, 0.45, alpha(Color::WHITE, 0.5));
     p.disc(c, 6.4, OUT);
     p.disc(c, 5.5, Color{0.26, 0.28, 0.34});
     p.ring(c, 5.0, 0.5, Color{0.4, 0.43, 0.5});
@@ -178,7 +177,7 @@ void paint_frame(const Pen& p) {
     p.bar({22, -17}, {12, -1}, 4.0, ALU);
     p.blob({PIVOT + Vec2{-4, -5}, PIVOT + Vec2{4, -6}, PIVOT + Vec2{5, 3}, PIVOT + Vec2{-4, 4}}, ALU, 0.35, 0.3, false);
     p.disc(PIVOT, 1.8, BikeArt::METAL);
-    p.line({-52, -57}, {-20, -49}, 0.7, alpha(WHITE, 0.4));
+    p.line({-52, -57}, {-20, -49}, 0.7, alpha(Color::WHITE, 0.4));
 }
 
 void paint_exhaust(const Pen& p) {
@@ -193,7 +192,7 @@ void paint_exhaust(const Pen& p) {
     p.blob({a + n * 5.2, a - d * 2.0, a - n * 5.6, OUTLET - n * 5.0 - d * 3.0, OUTLET - n * 4.4 + d * 0.4,
             OUTLET + n * 4.4 + d * 0.4, OUTLET + n * 5.2 - d * 3.0},
            Color{0.78, 0.8, 0.86}, 0.4, 0.35, true);
-    p.line(a + n * 2.6 + d * 4.0, OUTLET + n * 2.8 - d * 6.0, 1.2, alpha(WHITE, 0.6));
+    p.line(a + n * 2.6 + d * 4.0, OUTLET + n * 2.8 - d * 6.0, 1.2, alpha(Color::WHITE, 0.6));
     p.bar(OUTLET - d * 7.0 + n * 5.0, OUTLET - d * 7.0 - n * 5.0, 1.6, ENGINE_DARK);
     p.disc(OUTLET, 3.4, OUT);
     p.disc(OUTLET, 2.4, BikeArt::BLACK);
@@ -225,7 +224,7 @@ void paint_bodywork(const Pen& p) {
     p.patch({{-46, -46}, {-28, -49}, {-25, -46}, {-40, -43}}, alpha(JERSEY, 0.9));
     p.blob({{-67, -61}, {-48, -64.5}, {-20, -64.5}, {-4, -63}, {2, -58}, {-6, -55.5}, {-30, -57}, {-62, -56.5}}, SEAT,
            0.45, 0.2, true);
-    for (int i = 0; i < 7; ++i) p.line({-58.0 + 7.5 * i, -63.0}, {-57.0 + 7.5 * i, -58.0}, 0.5, alpha(WHITE, 0.07));
+    for (int i = 0; i < 7; ++i) p.line({-58.0 + 7.5 * i, -63.0}, {-57.0 + 7.5 * i, -58.0}, 0.5, alpha(Color::WHITE, 0.07));
     p.blob({{-4, -61}, {4, -70}, {18, -72.5}, {30, -67}, {30, -58}, {14, -54}, {-2, -55}}, RED, 0.36, 0.3, true);
     p.blob({{12, -62}, {29, -64}, {38, -55}, {40, -39}, {33, -28}, {20, -31}, {12, -45}}, RED, 0.3, 0.32, true);
     p.patch({{16, -56}, {30, -58}, {35, -50}, {22, -47}}, PLASTIC);
@@ -236,7 +235,7 @@ void paint_bodywork(const Pen& p) {
 void paint_fork_tubes(const Pen& p) {
     p.bar(fork_at(84), fork_at(14), 5.6, CHROME);
     p.line(fork_at(82) + S::FORK_AXIS.orthogonal() * 0.9, fork_at(18) + S::FORK_AXIS.orthogonal() * 0.9, 0.8,
-           alpha(WHITE, 0.8));
+           alpha(Color::WHITE, 0.8));
     const Vec2 across = S::FORK_AXIS.orthogonal() * 4.2;
     p.bar(fork_at(62) - across, fork_at(62) + across, 6.0, ENGINE_DARK);
     p.bar(fork_at(79) - across, fork_at(79) + across, 5.4, ENGINE_DARK);
@@ -251,7 +250,7 @@ void paint_front(const Pen& p) {
     // The lamp sits where the headlight glow is drawn.
     p.disc(LAMP, 3.6, OUT);
     p.disc(LAMP, 2.7, Color{0.86, 0.88, 0.9});
-    p.disc(LAMP + Vec2{-0.8, -0.8}, 0.9, alpha(WHITE, 0.8));
+    p.disc(LAMP + Vec2{-0.8, -0.8}, 0.9, alpha(Color::WHITE, 0.8));
     const Vec2 clamp = fork_at(80);
     p.bar(clamp, {23.5, -81.5}, 3.4, BikeArt::BLACK);
     p.bar({27, -82}, {13, -82.5}, 2.4, BikeArt::BLACK);
@@ -293,7 +292,7 @@ void paint_swingarm(const Pen& p) {
     p.blob({PIVOT + Vec2{0, -4.2}, {-40, -6.2}, back + Vec2{0, -3.4}, back + Vec2{-2.5, 0}, back + Vec2{0, 3.4},
             {-40, 3.0}, PIVOT + Vec2{1, 4.8}},
            ALU, 0.4, 0.35, true);
-    p.line(PIVOT + Vec2{-2, -2.2}, back + Vec2{3, -1.6}, 0.7, alpha(WHITE, 0.55));
+    p.line(PIVOT + Vec2{-2, -2.2}, back + Vec2{3, -1.6}, 0.7, alpha(Color::WHITE, 0.55));
     p.blob({{-16, 3}, {-30, 5}, {-36, 8.5}, {-22, 7}}, BikeArt::BLACK, 0.3, 0.2, false);  // chain slider
     p.blob({REAR_AXLE + Vec2{-4, -2.6}, REAR_AXLE + Vec2{4, -2.6}, REAR_AXLE + Vec2{4, 2.6},
             REAR_AXLE + Vec2{-4, 2.6}},
@@ -306,7 +305,7 @@ void paint_swingarm(const Pen& p) {
 void paint_fork_legs(const Pen& p) {
     const Vec2 across = S::FORK_AXIS.orthogonal();
     p.bar(fork_at(36), fork_at(2), 7.0, BikeArt::GOLD);
-    p.line(fork_at(35) + across * 1.4, fork_at(6) + across * 1.4, 1.0, alpha(WHITE, 0.55));
+    p.line(fork_at(35) + across * 1.4, fork_at(6) + across * 1.4, 1.0, alpha(Color::WHITE, 0.55));
     p.bar(fork_at(36), fork_at(33.5), 7.6, BikeArt::BLACK);  // dust seal
     p.blob({FRONT_AXLE + across * 3.6 - S::FORK_AXIS * 2.0, FRONT_AXLE + across * 3.0 + S::FORK_AXIS * 3.4,
             FRONT_AXLE - across * 4.6 + S::FORK_AXIS * 3.0, FRONT_AXLE - across * 4.2 - S::FORK_AXIS * 4.5},
@@ -315,7 +314,7 @@ void paint_fork_legs(const Pen& p) {
     // Fender over the tyre, riding with the fork legs.
     p.blob({{41, -33}, {52, -41.5}, {72, -43}, {89, -38.5}, {87, -34.5}, {70, -36.8}, {54, -35}, {46, -29.5}}, RED,
            0.35, 0.3, true);
-    p.patch({{56, -40}, {72, -41}, {84, -38}, {70, -38.5}}, alpha(WHITE, 0.25));
+    p.patch({{56, -40}, {72, -41}, {84, -38}, {70, -38.5}}, alpha(Color::WHITE, 0.25));
     p.bar(fork_at(34) - across * 2.0, fork_at(34) + across * 6.0, 2.2, ENGINE_DARK);
 }
 
@@ -327,7 +326,7 @@ void paint_thigh(const Pen& p) {
     p.blob(RiderArt::limb_pts(hip, KNEE, 6.2, 7.0, 2.8, 0.45), PANTS, 0.22, 0.28, false);
     const Vec2 d = (KNEE - hip).normalized(), n = d.orthogonal();
     p.line(hip + d * 5 + n * 5.0, KNEE + n * 5.5 - d * 3, 1.6, alpha(RED, 0.95));
-    p.line(hip + d * 6 - n * 4.0, KNEE - n * 3.5 - d * 5, 0.8, alpha(WHITE, 0.18));
+    p.line(hip + d * 6 - n * 4.0, KNEE - n * 3.5 - d * 5, 0.8, alpha(Color::WHITE, 0.18));
 }
 
 void paint_calf(const Pen& p) {
@@ -381,7 +380,7 @@ void paint_torso(const Pen& p) {
     p.patch({hip + axis * 0.5 - b * 9.6, hip + axis * 0.78 - b * 10.6, hip + axis * 0.95 - b * 7.0,
              hip + axis * 0.9 + b * 2.0, hip + axis * 0.62 + b * 3.0},
             JERSEY.lightened(0.16));
-    p.line(hip + axis * 0.6 - b * 5.0, hip + axis * 0.9 - b * 4.0, 1.2, alpha(WHITE, 0.3));
+    p.line(hip + axis * 0.6 - b * 5.0, hip + axis * 0.9 - b * 4.0, 1.2, alpha(Color::WHITE, 0.3));
     p.line(hip + axis * 0.1 + b * 8.0, hip + axis * 0.1 - b * 7.6, 2.6, BikeArt::BLACK);  // belt
     // Arm, elbow up, hand on the grip.
     const Vec2 g = (HAND - elbow).normalized(), gn = g.orthogonal();
@@ -396,7 +395,7 @@ void paint_torso(const Pen& p) {
     p.blob({HAND - g * 5.0 - gn * 4.2, HAND + g * 2.0 - gn * 5.2, HAND + g * 8.0 - gn * 3.2, HAND + g * 9.0 + gn * 1.0,
             HAND + g * 6.0 + gn * 5.0, HAND + gn * 5.2, HAND - g * 5.0 + gn * 4.2},
            GLOVE, 0.35, 0.3, false);
-    for (double across : {-2.3, 0.0, 2.3}) p.line(HAND + g * 3.5 + gn * across, HAND + g * 8.0 + gn * across, 0.9, alpha(WHITE, 0.18));
+    for (double across : {-2.3, 0.0, 2.3}) p.line(HAND + g * 3.5 + gn * across, HAND + g * 8.0 + gn * across, 0.9, alpha(Color::WHITE, 0.18));
     p.patch({HAND - g * 3.5 - gn * 3.0, HAND - g * 0.5 - gn * 4.0, HAND + g * 1.0 - gn * 1.5, HAND - g * 3.0 - gn * 0.8},
             RED);
     // Helmet, low between the shoulders.
@@ -421,7 +420,7 @@ void paint_torso(const Pen& p) {
            0.5, 0.1, false);
     p.line(h + Vec2{7, -2}, h + Vec2{15.5, -2}, 1.8, Color{0.4, 0.88, 1.0, 0.9});
     p.line(h + Vec2{-12, -1}, h + Vec2{4, -3.5}, 1.6, Color{0.2, 0.2, 0.25});  // goggle strap
-    p.disc(h + Vec2{-4, -6}, 2.2, alpha(WHITE, 0.35));
+    p.disc(h + Vec2{-4, -6}, 2.2, alpha(Color::WHITE, 0.35));
 }
 
 constexpr Piece PIECES[] = {

@@ -20,7 +20,6 @@ constexpr double GROUND_BOTTOM = 0.86;  // the lowest
 constexpr double MAX_EXAGGERATION = 3.0;
 constexpr double EDGE = 5.0;            // px of the lit ground edge
 constexpr double SOIL_DARKEN = 0.45;
-constexpr Color WHITE{1.0, 1.0, 1.0};
 constexpr Color POST{0.95, 0.95, 0.95, 0.55};
 constexpr Color FALLBACK_TERRAIN{0.8, 0.37, 0.22};
 
@@ -119,12 +118,12 @@ void paint_ground(Card& card, const TrackData& t, const GameData::Catalogue<Terr
         card.vertical(m.screen_x(x), top, m.screen_y(TrackProfile::height_at(points, x)), 2.0, POST);
     }
     const double finish = m.screen_x(t.finish_x());
-    card.vertical(finish, top - 10.0, m.screen_y(TrackProfile::height_at(points, t.finish_x())), 3.0, WHITE);
+    card.vertical(finish, top - 10.0, m.screen_y(TrackProfile::height_at(points, t.finish_x())), 3.0, Color::WHITE);
     // A chequered flag at the top of the finish post.
     constexpr int SQUARE = 6;
     for (int j = 0; j < 3; ++j) {
         for (int i = 0; i < 4; ++i) {
-            const Color c = (i + j) % 2 == 0 ? WHITE : Color{0.05, 0.05, 0.06};
+            const Color c = (i + j) % 2 == 0 ? Color::WHITE : Color{0.05, 0.05, 0.06};
             for (int y = 0; y < SQUARE; ++y) {
                 for (int x = 0; x < SQUARE; ++x) {
                     card.over(static_cast<int>(finish) + 2 + i * SQUARE + x, static_cast<int>(top) - 10 + j * SQUARE + y, c);

@@ -92,15 +92,9 @@ void TrackBuilder::cave_course() {
     add(Kind::SLOPE, 800, -130, 1, 3);
     add(Kind::FLAT, 400, 0, 1, 3);
     add(Kind::DROP, 900, -300, 1, 4);
-    nitro_before_takeoff();
-    add(Kind::RAMP, 600, 300, 1, 4);
-    add(Kind::VALLEY, 700, 700, 1, 4);
-    add(Kind::DROP, 600, -300, 1, 4);
+    jump({.ramp = 600, .height = 300, .gap = 700, .depth = 700, .landing = 600, .fall = 300}, 4);
     add(Kind::FLAT, 500, 0, 1, 4);
-    nitro_before_takeoff();
-    add(Kind::RAMP, 600, 300, 1, 4);
-    add(Kind::VALLEY, 750, 700, 1, 4);
-    add(Kind::DROP, 600, -300, 1, 4);
+    jump({.ramp = 600, .height = 300, .gap = 750, .depth = 700, .landing = 600, .fall = 300}, 4);
     add(Kind::SLOPE, 1700, 300, 1, 4);
     add(Kind::FLAT, 400);
     add(Kind::SLOPE, 2600, 620);

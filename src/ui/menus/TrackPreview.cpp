@@ -12,12 +12,11 @@ namespace {
 
 constexpr Color BACKGROUND{0.0, 0.0, 0.0, 0.25};
 constexpr Color MARK{1.0, 1.0, 1.0, 0.25};
-constexpr Color WHITE{1.0, 1.0, 1.0};
 
 Color terrain_colour(std::string_view id) {
     const auto& terrains = GameData::terrains();
     const auto found = terrains.find(std::string(id));
-    return found != terrains.end() ? found->second->color_top : WHITE;
+    return found != terrains.end() ? found->second->color_top : Color::WHITE;
 }
 
 }  // namespace
@@ -94,7 +93,7 @@ void TrackPreview::draw() {
         draw_line({at, top}, {at, bottom}, MARK, MARK_WIDTH, true);
     }
     const double finish = to_local({_finish_x, 0.0}).x;
-    draw_line({finish, top}, {finish, bottom}, WHITE, FINISH_WIDTH, true);
+    draw_line({finish, top}, {finish, bottom}, Color::WHITE, FINISH_WIDTH, true);
 }
 
 }  // namespace zk
