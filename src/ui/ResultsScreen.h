@@ -27,7 +27,7 @@ public:
     static constexpr int LAYER = 70;
     static constexpr double FADE_TIME = 0.2;          // s, the panel's fade-in
     static constexpr double POP_TIME = 0.3;           // s, the panel's growth to full size
-    static constexpr double SCROLL_RESERVE = 300.0;   // px of window height kept for the total and the buttons
+    static constexpr double SCROLL_RESERVE = 240.0;   // px of window height kept for the total and the buttons
     static constexpr double MIN_SCROLL_HEIGHT = 120.0;
 
     ResultsScreen();

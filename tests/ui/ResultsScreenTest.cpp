@@ -213,8 +213,8 @@ TEST_F(ResultsScreenTest, LongStandingsScrollWhileTheButtonsStayOnScreen) {
     };
     const Case cases[] = {
         {{1280, 1080}, 3, 0.0},      // short: no scrolling
-        {{1280, 1080}, 24, 780.0},   // the window's height less 300
-        {{1280, 720}, 24, 420.0},
+        {{1280, 1080}, 24, 840.0},   // the window's height less 240
+        {{1280, 720}, 24, 480.0},
         {{1280, 300}, 24, 120.0},    // too short for both bounds: the floor wins
     };
     for (const Case& c : cases) {
@@ -237,7 +237,7 @@ TEST_F(ResultsScreenTest, LongStandingsScrollWhileTheButtonsStayOnScreen) {
     Viewport::set_size({1280, 900});
     const auto* scroll = dynamic_cast<ScrollArea*>(screen->find_child("Scroll", true));
     scroll->size();  // settles the layout, which tells the screen
-    EXPECT_DOUBLE_EQ(scroll->size().y, 600.0);
+    EXPECT_DOUBLE_EQ(scroll->size().y, 660.0);
     Viewport::set_size(WINDOW);
 }
 
