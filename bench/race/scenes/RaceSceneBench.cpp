@@ -113,27 +113,30 @@ void BM_RaceScenePhysicsTick(benchmark::State& state) {
 }
 BENCHMARK(BM_RaceScenePhysicsTick)->ArgName("english")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
-// The GL window comes before the races, whose HUDs measure their text on the real fonts. One
-// window and renderer draw both races, one benchmark at a time.
+// The GL window comes before the races, whose HUDs measure their text on the real fonts. Each
+// race has a renderer of its own in the one window: a renderer lets go of what a frame did not
+// draw, so one shared by races drawn in turn would upload each race whole every frame.
 struct DrawnRace {
     zk::App app;
-    std::unique_ptr<zk::Renderer> renderer;
+    std::unique_ptr<zk::Renderer> renderers[2];
     std::unique_ptr<Race> races[2];  // without, with the English layer
 
     DrawnRace() {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         if (!app.init(zk::AppConfig{"race bench", WIDTH, HEIGHT, false, false}) || !app.has_window()) return;
-        auto backend = std::make_unique<zk::GlBackend>();
-        if (!backend->ok()) return;
-        renderer = std::make_unique<zk::Renderer>(std::move(backend));
+        for (int english = 0; english < 2; ++english) {
+            auto backend = std::make_unique<zk::GlBackend>();
+            if (!backend->ok()) return;
+            renderers[english] = std::make_unique<zk::Renderer>(std::move(backend));
+        }
         for (int english = 0; english < 2; ++english) races[english] = std::make_unique<Race>(english != 0);
     }
-    bool ok(int english) const { return races[english] && races[english]->ok(); }
+    bool ok(int english) const { return renderers[english] && races[english] && races[english]->ok(); }
     void frame(int english) {
         races[english]->frame();
         glViewport(0, 0, WIDTH, HEIGHT);
         glClear(GL_COLOR_BUFFER_BIT);
-        renderer->draw(*races[english]->tree.root(), {WIDTH, HEIGHT});
+        renderers[english]->draw(*races[english]->tree.root(), {WIDTH, HEIGHT});
         glFinish();
     }
 };
@@ -152,7 +155,7 @@ void BM_RaceSceneFrame(benchmark::State& state) {
         return;
     }
     for (auto _ : state) drawn.frame(english);
-    const zk::RenderStats& stats = drawn.renderer->stats();
+    const zk::RenderStats& stats = drawn.renderers[english]->stats();
     state.counters["draw_calls"] = stats.draw_calls;
     state.counters["triangles"] = stats.primitives;
     state.counters["objects"] = stats.objects;
