@@ -86,29 +86,27 @@ void DrawList::end() {
         _commands.pop_back();
         return;
     }
-    double x0 = _has_bounds ? _bounds.position.x : static_cast<double>(_vertices[cmd.first_vertex].x);
-    double y0 = _has_bounds ? _bounds.position.y : static_cast<double>(_vertices[cmd.first_vertex].y);
-    double x1 = _has_bounds ? _bounds.end().x : x0;
-    double y1 = _has_bounds ? _bounds.end().y : y0;
     cmd.smoothed = false;
     cmd.opaque_colors = true;
-    double cx0 = _vertices[cmd.first_vertex].x;
-    double cy0 = _vertices[cmd.first_vertex].y;
-    double cx1 = cx0;
-    double cy1 = cy0;
+    double x0 = _vertices[cmd.first_vertex].x;
+    double y0 = _vertices[cmd.first_vertex].y;
+    double x1 = x0;
+    double y1 = y0;
     for (std::size_t i = cmd.first_vertex; i < _vertices.size(); ++i) {
         cmd.smoothed = cmd.smoothed || _vertices[i].edge.kind != EdgeKind::NONE;
         cmd.opaque_colors = cmd.opaque_colors && (_vertices[i].rgba >> 24U) == 0xFFU;
-        cx0 = std::min<double>(cx0, _vertices[i].x);
-        cy0 = std::min<double>(cy0, _vertices[i].y);
-        cx1 = std::max<double>(cx1, _vertices[i].x);
-        cy1 = std::max<double>(cy1, _vertices[i].y);
+        x0 = std::min<double>(x0, _vertices[i].x);
+        y0 = std::min<double>(y0, _vertices[i].y);
+        x1 = std::max<double>(x1, _vertices[i].x);
+        y1 = std::max<double>(y1, _vertices[i].y);
     }
-    cmd.area = (cx1 - cx0) * (cy1 - cy0);
-    x0 = std::min(x0, cx0);
-    y0 = std::min(y0, cy0);
-    x1 = std::max(x1, cx1);
-    y1 = std::max(y1, cy1);
+    cmd.area = (x1 - x0) * (y1 - y0);
+    if (_has_bounds) {
+        x0 = std::min(x0, _bounds.position.x);
+        y0 = std::min(y0, _bounds.position.y);
+        x1 = std::max(x1, _bounds.end().x);
+        y1 = std::max(y1, _bounds.end().y);
+    }
     _bounds = Rect2(x0, y0, x1 - x0, y1 - y0);
     _has_bounds = true;
 }

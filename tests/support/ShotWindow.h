@@ -38,6 +38,8 @@ public:
 
     // False without a GL ES display.
     bool ok() const { return _renderer != nullptr; }
+    // Of the last picture shot.
+    const RenderStats& stats() const { return _renderer->stats(); }
 
     // Draws the tree and keeps the picture as "<what>_<size name>.png".
     Image shoot(const SceneTree& tree, const std::string& what) {

@@ -224,7 +224,9 @@ void paint_bodywork(const Pen& p) {
     p.patch({{-46, -46}, {-28, -49}, {-25, -46}, {-40, -43}}, alpha(JERSEY, 0.9));
     p.blob({{-67, -61}, {-48, -64.5}, {-20, -64.5}, {-4, -63}, {2, -58}, {-6, -55.5}, {-30, -57}, {-62, -56.5}}, SEAT,
            0.45, 0.2, true);
-    for (int i = 0; i < 7; ++i) p.line({-58.0 + 7.5 * i, -63.0}, {-57.0 + 7.5 * i, -58.0}, 0.5, alpha(Color::WHITE, 0.07));
+    for (int i = 0; i < 7; ++i) {
+        p.line({-58.0 + 7.5 * i, -63.0}, {-57.0 + 7.5 * i, -58.0}, 0.5, alpha(Color::WHITE, 0.07));
+    }
     p.blob({{-4, -61}, {4, -70}, {18, -72.5}, {30, -67}, {30, -58}, {14, -54}, {-2, -55}}, RED, 0.36, 0.3, true);
     p.blob({{12, -62}, {29, -64}, {38, -55}, {40, -39}, {33, -28}, {20, -31}, {12, -45}}, RED, 0.3, 0.32, true);
     p.patch({{16, -56}, {30, -58}, {35, -50}, {22, -47}}, PLASTIC);
@@ -395,7 +397,9 @@ void paint_torso(const Pen& p) {
     p.blob({HAND - g * 5.0 - gn * 4.2, HAND + g * 2.0 - gn * 5.2, HAND + g * 8.0 - gn * 3.2, HAND + g * 9.0 + gn * 1.0,
             HAND + g * 6.0 + gn * 5.0, HAND + gn * 5.2, HAND - g * 5.0 + gn * 4.2},
            GLOVE, 0.35, 0.3, false);
-    for (double across : {-2.3, 0.0, 2.3}) p.line(HAND + g * 3.5 + gn * across, HAND + g * 8.0 + gn * across, 0.9, alpha(Color::WHITE, 0.18));
+    for (double across : {-2.3, 0.0, 2.3}) {
+        p.line(HAND + g * 3.5 + gn * across, HAND + g * 8.0 + gn * across, 0.9, alpha(Color::WHITE, 0.18));
+    }
     p.patch({HAND - g * 3.5 - gn * 3.0, HAND - g * 0.5 - gn * 4.0, HAND + g * 1.0 - gn * 1.5, HAND - g * 3.0 - gn * 0.8},
             RED);
     // Helmet, low between the shoulders.

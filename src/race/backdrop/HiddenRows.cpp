@@ -23,9 +23,8 @@ double HiddenRows::from_over(double x0, double x1) const {
     const double first = std::max(std::floor(x0 / BAND), 0.0);
     const double last = std::min(std::ceil(x1 / BAND) - 1.0, static_cast<double>(_from.size()) - 1.0);
     if (first > last) return NOWHERE;
-    double lowest = -NOWHERE;
-    for (auto b = static_cast<std::size_t>(first); b <= static_cast<std::size_t>(last); ++b) lowest = std::max(lowest, _from[b]);
-    return lowest;
+    const auto begin = _from.begin() + static_cast<std::ptrdiff_t>(first);
+    return *std::max_element(begin, _from.begin() + static_cast<std::ptrdiff_t>(last) + 1);
 }
 
 }  // namespace zk

@@ -47,7 +47,9 @@ std::string start_error_text(int error, const std::string& host) {
     switch (error) {
         case NetTransport::ERR_ADDRESS:
             // The network library reaches IPv4 only: an IPv6 address is read but cannot be dialled.
-            if (host.find(':') != std::string::npos) return "IPv6 addresses cannot be reached: use the server's IPv4 address or name";
+            if (host.find(':') != std::string::npos) {
+                return "IPv6 addresses cannot be reached: use the server's IPv4 address or name";
+            }
             return "No server of that name was found. Check the address.";
         case NetTransport::ERR_CANT_CREATE: return "Could not open a network connection on this device";
         case NetTransport::ERR_INIT: return "The network could not start on this device";

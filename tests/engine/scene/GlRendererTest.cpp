@@ -12,6 +12,7 @@
 #include "engine/scene/ShaderRect.h"
 #include "engine/text/Font.h"
 
+#include "support/ShotWindow.h"
 #include "support/TempDir.h"
 #include "support/TestCanvas.h"
 
@@ -182,28 +183,10 @@ TEST(GlRenderer, DrawsShapesTextTexturesAndShaderIntoACapturedPng) {
 // Plain opaque colour is drawn without blending and plain triangles without the outline
 // smoothing of the other shapes: over a grey background each shape must still show as it would
 // blended and smoothed, and whatever follows an opaque shape blends again.
-// A window with a GL backend on the test's own thread, drawing a tree of the test's.
-struct DirectGl {
-    App app;
-    std::unique_ptr<Renderer> renderer;
-    SceneTree tree;
-
-    // False where there is no GL ES display.
-    bool open(const char* title) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        if (!app.init(AppConfig{title, W, H, false, false}) || !app.has_window()) return false;
-        auto backend = std::make_unique<GlBackend>();
-        if (!backend->ok()) return false;
-        renderer = std::make_unique<Renderer>(std::move(backend));
-        return true;
-    }
-};
-
 TEST(GlRenderer, OpaqueAndPlainShapesKeepTheColoursOfBlendedSmoothedOnes) {
-    DirectGl gl;
-    if (!gl.open("opaque")) GTEST_SKIP() << "no GL ES display";
-    Renderer& renderer = *gl.renderer;
-    SceneTree& tree = gl.tree;
+    test::ShotWindow window(W, H, "opaque");
+    if (!window.ok()) GTEST_SKIP() << "no GL ES display";
+    SceneTree tree;
     const Color grey{0.5, 0.5, 0.5};
     auto square = [](test::TestCanvas& c, double x, const Color& colour) {
         const Vec2 quad[] = {{x, 100}, {x + 40, 100}, {x + 40, 140}, {x, 140}};
@@ -224,12 +207,7 @@ TEST(GlRenderer, OpaqueAndPlainShapesKeepTheColoursOfBlendedSmoothedOnes) {
     auto* faded = tree.root()->make_child<test::TestCanvas>();
     faded->set_modulate(Color{1, 1, 1, 0.5});
     faded->paint = [&](test::TestCanvas& c) { square(c, 340, Color{0.0, 0.0, 0.0}); };
-    glViewport(0, 0, W, H);
-    glClear(GL_COLOR_BUFFER_BIT);
-    renderer.draw(*tree.root(), {W, H});
-    glFinish();
-    const std::optional<Image> shot = renderer.capture();
-    ASSERT_TRUE(shot);
+    const Image shot = window.shoot(tree, "opaque_and_plain");
     struct Probe {
         const char* what;
         int x, y;
@@ -245,7 +223,7 @@ TEST(GlRenderer, OpaqueAndPlainShapesKeepTheColoursOfBlendedSmoothedOnes) {
         {"opaque colour in a half-faded item", 360, 120, {0.25, 0.25, 0.25}},
     };
     for (const Probe& p : probes) {
-        const Color got = shot->pixel(p.x, p.y);
+        const Color got = shot.pixel(p.x, p.y);
         EXPECT_NEAR(got.r, p.expected.r, 0.02) << p.what;
         EXPECT_NEAR(got.g, p.expected.g, 0.02) << p.what;
         EXPECT_NEAR(got.b, p.expected.b, 0.02) << p.what;
@@ -256,10 +234,11 @@ TEST(GlRenderer, OpaqueAndPlainShapesKeepTheColoursOfBlendedSmoothedOnes) {
 // small plain opaque shapes in turn share one draw call, and only a large opaque one is drawn on
 // its own, without blending.
 TEST(GlRenderer, SmallShapesOfEveryKindShareADrawCallAndOnlyALargeOpaqueOneGetsItsOwn) {
-    DirectGl gl;
-    if (!gl.open("runs")) GTEST_SKIP() << "no GL ES display";
+    test::ShotWindow window(W, H, "runs");
+    if (!window.ok()) GTEST_SKIP() << "no GL ES display";
+    SceneTree tree;
     bool large = false;
-    auto* shapes = gl.tree.root()->make_child<test::TestCanvas>();
+    auto* shapes = tree.root()->make_child<test::TestCanvas>();
     shapes->paint = [&](test::TestCanvas& c) {
         for (int i = 0; i < 40; ++i) {
             const double x = 10.0 * i;
@@ -272,12 +251,12 @@ TEST(GlRenderer, SmallShapesOfEveryKindShareADrawCallAndOnlyALargeOpaqueOneGetsI
             c.draw_polygon(quad, Color{1.0, 0.0, 0.0});
         }
     };
-    gl.renderer->draw(*gl.tree.root(), {W, H});
-    EXPECT_EQ(gl.renderer->stats().draw_calls, 1) << "small shapes in turn";
+    window.shoot(tree, "small_shapes");
+    EXPECT_EQ(window.stats().draw_calls, 1) << "small shapes in turn";
     large = true;
     shapes->queue_redraw();
-    gl.renderer->draw(*gl.tree.root(), {W, H});
-    EXPECT_EQ(gl.renderer->stats().draw_calls, 3) << "the small ones, the large opaque one, the small ones";
+    window.shoot(tree, "small_shapes_and_a_large_one");
+    EXPECT_EQ(window.stats().draw_calls, 3) << "the small ones, the large opaque one, the small ones";
 }
 
 }  // namespace
